@@ -1,0 +1,144 @@
+#include "platform/CajaTextoRica.h"
+
+#include "platform/PaletaSistema.h"
+
+#include <QEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace quertix {
+namespace {
+// Where a character keeps its colour value, so that a system colour stays a system colour.
+constexpr int kPropiedadColor = QTextFormat::UserProperty + 1;
+
+QString ConCrLf(QString texto) {
+    // The document keeps paragraph and line separators; the program speaks CR LF.
+    for (QChar& c : texto)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    return texto.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+} // namespace
+
+CajaTextoRica::CajaTextoRica(QWidget* padre) : QTextEdit(padre), m_fondo(colores::kFondoVentana) {
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    connect(document(), &QTextDocument::contentsChange, this, &CajaTextoRica::alCambiarContenido);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_cambio) {
+            m_cambio = false;
+            emit cambio();
+        }
+    });
+    fijarColorFondo(m_fondo);
+}
+
+QString CajaTextoRica::texto() const { return ConCrLf(document()->toRawText()); }
+
+qsizetype CajaTextoRica::longitud() const {
+    // characterCount counts the final separator, which is not part of the text; every other
+    // separator stands for two characters.
+    const QTextDocument* doc = document();
+    return doc->characterCount() - 1 + (doc->blockCount() - 1);
+}
+
+void CajaTextoRica::fijarTexto(const QString& nuevo) {
+    if (texto() == nuevo)
+        return;
+    m_programando = true;
+    setPlainText(nuevo);
+    m_programando = false;
+    m_textoDelPrograma = true;
+    m_colorUniforme.reset();
+}
+
+void CajaTextoRica::anexar(const QString& agregado, ColorVB color) {
+    if (agregado.isEmpty())
+        return;
+    const bool seguiraUniforme = m_colorUniforme == color || document()->isEmpty();
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat formato;
+    formato.setForeground(enPantalla(color));
+    formato.setProperty(kPropiedadColor, color.valor());
+    m_programando = true;
+    cursor.insertText(agregado, formato);
+    m_programando = false;
+    if (seguiraUniforme)
+        m_colorUniforme = color;
+    else
+        m_colorUniforme.reset();
+    QTextCursor inicio(document());
+    setTextCursor(inicio);
+}
+
+void CajaTextoRica::colorear(ColorVB color) {
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat formato;
+    formato.setForeground(enPantalla(color));
+    formato.setProperty(kPropiedadColor, color.valor());
+    m_coloreando = true;
+    cursor.mergeCharFormat(formato);
+    m_coloreando = false;
+    // Text typed later at the caret takes the same colour.
+    QTextCursor inicio(document());
+    inicio.setCharFormat(formato);
+    setCurrentCharFormat(formato);
+    setTextCursor(inicio);
+    m_colorUniforme = color;
+}
+
+std::optional<ColorVB> CajaTextoRica::colorEn(int posicion) const {
+    const QTextBlock bloque = document()->findBlock(posicion);
+    if (!bloque.isValid())
+        return std::nullopt;
+    for (auto it = bloque.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (f.contains(posicion)) {
+            const QVariant v = f.charFormat().property(kPropiedadColor);
+            if (!v.isValid())
+                return std::nullopt;
+            return ColorVB(v.toInt());
+        }
+    }
+    return std::nullopt;
+}
+
+void CajaTextoRica::fijarColorFondo(ColorVB color) {
+    m_fondo = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, enPantalla(color));
+    setPalette(p);
+}
+
+bool CajaTextoRica::vacioSinEspacios() const {
+    const QTextDocument* doc = document();
+    const int ultimo = doc->characterCount() - 1; // the final separator is not text
+    for (int i = 0; i < ultimo; ++i)
+        if (doc->characterAt(i) != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+void CajaTextoRica::changeEvent(QEvent* evento) {
+    QTextEdit::changeEvent(evento);
+    // A system colour follows the desktop when its palette changes.
+    if (evento->type() == QEvent::ApplicationPaletteChange && m_fondo.esSistema())
+        fijarColorFondo(m_fondo);
+}
+
+void CajaTextoRica::alCambiarContenido(int, int quitados, int agregados) {
+    if (m_coloreando || (quitados == 0 && agregados == 0))
+        return;
+    if (!m_programando) {
+        m_textoDelPrograma = false;
+        m_colorUniforme.reset();
+    }
+    m_cambio = true;
+}
+
+QColor CajaTextoRica::enPantalla(ColorVB color) const { return ColorEnPantalla(color, palette()); }
+
+} // namespace quertix

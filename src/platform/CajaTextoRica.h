@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/ColorVB.h"
+
+#include <QTextEdit>
+
+#include <optional>
+
+namespace quertix {
+
+// The result pane: a rich-text box whose text the program reads and writes as one string
+// with CR LF line breaks, coloured as a whole, with a background colour value and one font.
+// It raises cambio() whenever its text changes, by the program or by hand, the way the
+// form's Change event does; colouring alone does not count as a change of text.
+class CajaTextoRica : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit CajaTextoRica(QWidget* padre = nullptr);
+
+    // The whole text, lines joined with CR LF.
+    QString texto() const;
+    // Replaces the whole text; raises cambio() only when the text is different.
+    void fijarTexto(const QString& texto);
+    // Adds text at the end in one colour. Cheap: nothing already in the pane is touched.
+    void anexar(const QString& texto, ColorVB color);
+
+    // Gives the whole text one colour and leaves the caret at the start, nothing selected.
+    void colorear(ColorVB color);
+    // The colour the whole text has, when the program gave it one and nothing changed since.
+    std::optional<ColorVB> colorUniforme() const { return m_colorUniforme; }
+    // The colour value of the character at a position (for checks of the pane's look).
+    std::optional<ColorVB> colorEn(int posicion) const;
+
+    ColorVB colorFondo() const { return m_fondo; }
+    void fijarColorFondo(ColorVB color);
+
+    // True when the text, with spaces removed at both ends, is empty. Reads only the ends.
+    bool vacioSinEspacios() const;
+    // True when the text is exactly what the program last put there (no edit by hand since).
+    bool textoDelPrograma() const { return m_textoDelPrograma; }
+    // Number of characters, line breaks counted as the two characters CR LF.
+    qsizetype longitud() const;
+
+signals:
+    void cambio();
+
+protected:
+    void changeEvent(QEvent* evento) override;
+
+private:
+    void alCambiarContenido(int posicion, int quitados, int agregados);
+    QColor enPantalla(ColorVB color) const;
+
+    ColorVB m_fondo;
+    std::optional<ColorVB> m_colorUniforme;
+    bool m_programando = false;
+    bool m_coloreando = false;
+    bool m_textoDelPrograma = true;
+    bool m_cambio = false;
+};
+
+} // namespace quertix

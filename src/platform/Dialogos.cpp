@@ -1,0 +1,134 @@
+#include "platform/Dialogos.h"
+
+#include "platform/PaletaSistema.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quertix {
+
+Respuesta DialogosQt::mensaje(const Mensaje& m) {
+    QMessageBox caja(m_padre);
+    caja.setWindowTitle(m.titulo);
+    caja.setText(QString(m.texto).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    switch (m.icono) {
+    case Icono::Ninguno:
+        caja.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icono::Informacion:
+        caja.setIcon(QMessageBox::Information);
+        break;
+    case Icono::Exclamacion:
+        caja.setIcon(QMessageBox::Warning);
+        break;
+    case Icono::Critico:
+        caja.setIcon(QMessageBox::Critical);
+        break;
+    case Icono::Pregunta:
+        caja.setIcon(QMessageBox::Question);
+        break;
+    }
+    switch (m.botones) {
+    case Botones::Aceptar:
+        caja.setStandardButtons(QMessageBox::Ok);
+        caja.setEscapeButton(QMessageBox::Ok);
+        break;
+    case Botones::SiNo:
+        caja.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Botones::SiNoCancelar:
+        caja.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        caja.setEscapeButton(QMessageBox::Cancel);
+        break;
+    }
+    switch (m.predeterminado) {
+    case Respuesta::Aceptar:
+        caja.setDefaultButton(QMessageBox::Ok);
+        break;
+    case Respuesta::Si:
+        caja.setDefaultButton(QMessageBox::Yes);
+        break;
+    case Respuesta::No:
+        caja.setDefaultButton(QMessageBox::No);
+        break;
+    case Respuesta::Cancelar:
+        caja.setDefaultButton(QMessageBox::Cancel);
+        break;
+    }
+    const int r = caja.exec();
+    switch (r) {
+    case QMessageBox::Yes:
+        return Respuesta::Si;
+    case QMessageBox::No:
+        return Respuesta::No;
+    case QMessageBox::Cancel:
+        return Respuesta::Cancelar;
+    default:
+        return m.botones == Botones::SiNoCancelar ? Respuesta::Cancelar : Respuesta::Aceptar;
+    }
+}
+
+QString DialogosQt::filtroQt(const QString& filtro) {
+    const qsizetype barra = filtro.indexOf(QLatin1Char('|'));
+    if (barra < 0)
+        return filtro;
+    const QString descripcion = filtro.left(barra).trimmed();
+    const QString patron = filtro.mid(barra + 1).trimmed();
+    // The description already names its pattern in brackets, which is what Qt reads.
+    if (descripcion.contains(QLatin1Char('(')))
+        return descripcion;
+    return descripcion + QLatin1String(" (") + patron + QLatin1Char(')');
+}
+
+std::optional<QString> DialogosQt::guardarArchivo(const QString& filtro, const QString& carpetaInicial) {
+    const QString ruta = QFileDialog::getSaveFileName(m_padre, QString(), carpetaInicial, filtroQt(filtro));
+    if (ruta.isEmpty())
+        return std::nullopt;
+    return ruta;
+}
+
+std::optional<QString> DialogosQt::abrirArchivo(const QString& filtro, const QString& carpetaInicial) {
+    // Not restricted to existing files: the command itself tells the user when the chosen
+    // path names no file.
+    QFileDialog dialogo(m_padre, QString(), carpetaInicial, filtroQt(filtro));
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialogo.selectedFiles().constFirst();
+}
+
+std::optional<ColorVB> DialogosQt::elegirColor(ColorVB colorEntregado, int banderas) {
+    Q_UNUSED(banderas); // Qt's dialog has no separate custom-colour part to keep closed.
+    const QPalette paleta = m_padre ? m_padre->palette() : QApplication::palette();
+    const QColor c = QColorDialog::getColor(ColorEnPantalla(colorEntregado, paleta), m_padre);
+    if (!c.isValid())
+        return std::nullopt;
+    return ColorDesdeQColor(c);
+}
+
+std::optional<FuenteDialogo> DialogosQt::elegirFuente(const FuenteDialogo& entregada, int banderas) {
+    Q_UNUSED(banderas);
+    QFont inicial(entregada.nombre);
+    inicial.setBold(entregada.negrita);
+    inicial.setItalic(entregada.cursiva);
+    if (entregada.tamano > 0)
+        inicial.setPointSizeF(entregada.tamano);
+    bool aceptado = false;
+    // No effects (underline, strike-out, colour): the pane keeps one plain font.
+    const QFont elegida = QFontDialog::getFont(&aceptado, inicial, m_padre, QString(), QFontDialog::FontDialogOptions());
+    if (!aceptado)
+        return std::nullopt;
+    FuenteDialogo f;
+    f.nombre = elegida.family();
+    f.negrita = elegida.bold();
+    f.cursiva = elegida.italic();
+    f.tamano = elegida.pointSizeF();
+    return f;
+}
+
+} // namespace quertix

@@ -1,0 +1,62 @@
+#include "platform/PaletaSistema.h"
+
+namespace quertix {
+namespace {
+
+QPalette::ColorRole RolDe(int numero, QPalette::ColorGroup* grupo) {
+    *grupo = QPalette::Active;
+    switch (numero) {
+    case 0: return QPalette::Button;          // scroll bars
+    case 1: return QPalette::Dark;            // desktop
+    case 2: return QPalette::Highlight;       // active title bar
+    case 3: return QPalette::Mid;             // inactive title bar
+    case 4: return QPalette::Window;          // menu
+    case 5: return QPalette::Base;            // window background
+    case 6: return QPalette::Shadow;          // window frame
+    case 7: return QPalette::WindowText;      // menu text
+    case 8: return QPalette::Text;            // window text
+    case 9: return QPalette::HighlightedText; // title-bar text
+    case 10: return QPalette::Highlight;      // active border
+    case 11: return QPalette::Mid;            // inactive border
+    case 12: return QPalette::Dark;           // application workspace
+    case 13: return QPalette::Highlight;      // highlight
+    case 14: return QPalette::HighlightedText;
+    case 15: return QPalette::Button;         // button face
+    case 16: return QPalette::Dark;           // button shadow
+    case 17:                                  // grey text
+        *grupo = QPalette::Disabled;
+        return QPalette::Text;
+    case 18: return QPalette::ButtonText;
+    case 19:                                  // inactive title-bar text
+        *grupo = QPalette::Disabled;
+        return QPalette::WindowText;
+    case 20: return QPalette::Light;          // button highlight
+    case 21: return QPalette::Shadow;         // 3-D dark shadow
+    case 22: return QPalette::Midlight;       // 3-D light
+    case 23: return QPalette::ToolTipText;
+    case 24: return QPalette::ToolTipBase;
+    case 26: return QPalette::Link;           // hot-tracked item
+    case 27: return QPalette::Highlight;      // gradient of the active title bar
+    case 28: return QPalette::Mid;            // gradient of the inactive title bar
+    case 29: return QPalette::Highlight;      // menu highlight
+    case 30: return QPalette::Window;         // menu bar
+    default: return QPalette::Text;           // unknown numbers read as ordinary text
+    }
+}
+
+} // namespace
+
+QColor ColorEnPantalla(ColorVB color, const QPalette& paleta) {
+    if (!color.esSistema())
+        return QColor(color.rojo(), color.verde(), color.azul());
+    QPalette::ColorGroup grupo;
+    const QPalette::ColorRole rol = RolDe(color.numeroSistema(), &grupo);
+    return paleta.color(grupo, rol);
+}
+
+ColorVB ColorDesdeQColor(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return ColorVB::rgb(rgb.red(), rgb.green(), rgb.blue());
+}
+
+} // namespace quertix

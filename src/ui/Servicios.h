@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/AlmacenConfiguracion.h"
+#include "platform/Dialogos.h"
+#include "platform/ReproductorSonido.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace quertix {
+
+// What the main window takes from outside. Anything left empty is filled with the real
+// desktop implementation; tests hand in doubles and a temporary program folder.
+struct Servicios {
+    std::shared_ptr<Dialogos> dialogos;
+    std::shared_ptr<ReproductorSonido> sonido;
+    std::shared_ptr<AlmacenConfiguracion> almacen;
+    QString carpetaPrograma;   // empty: the folder of the running program
+    QString nombreAplicacion;  // empty: the running program's file name without extension
+};
+
+} // namespace quertix

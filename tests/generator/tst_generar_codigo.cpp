@@ -1,0 +1,154 @@
+#include "generator/GenerarCodigo.h"
+
+#include <QTest>
+
+using namespace quertix;
+
+class TstGenerarCodigo : public QObject {
+    Q_OBJECT
+private slots:
+    void forma_data();
+    void forma();
+    void ejemploFiltroConEnterBloqueoYMensaje();
+    void ejemploSoloLecturaConMensaje();
+    void nombresTalComoSeEscribieron();
+};
+
+namespace {
+QStringList Lineas(const QString& texto) { return texto.split(QLatin1String("\r\n")); }
+
+int Sangria(const QString& linea) {
+    int n = 0;
+    while (n < linea.size() && linea.at(n) == QLatin1Char(' '))
+        ++n;
+    return n;
+}
+} // namespace
+
+void TstGenerarCodigo::forma_data() {
+    QTest::addColumn<bool>("soloLectura");
+    QTest::addColumn<bool>("conEnter");
+    QTest::addColumn<bool>("mensaje");
+    QTest::addColumn<bool>("bloqueo");
+    QTest::addColumn<int>("lineas");
+    // mode, Enter target, message: lines without and with the lock
+    const struct {
+        bool soloLectura, conEnter, mensaje;
+        int sin, con;
+    } filas[] = {
+        {false, false, false, 6, 12}, {false, false, true, 7, 13}, {false, true, false, 10, 16},
+        {false, true, true, 11, 17},  {true, false, false, 4, 10}, {true, false, true, 5, 11},
+        {true, true, false, 8, 14},   {true, true, true, 9, 15},
+    };
+    for (const auto& f : filas) {
+        for (bool bloqueo : {false, true}) {
+            const QByteArray nombre = QByteArray(f.soloLectura ? "lectura" : "filtro") + (f.conEnter ? " enter" : "") +
+                                      (f.mensaje ? " mensaje" : "") + (bloqueo ? " bloqueo" : "");
+            QTest::newRow(nombre.constData())
+                << f.soloLectura << f.conEnter << f.mensaje << bloqueo << (bloqueo ? f.con : f.sin);
+        }
+    }
+}
+
+void TstGenerarCodigo::forma() {
+    QFETCH(bool, soloLectura);
+    QFETCH(bool, conEnter);
+    QFETCH(bool, mensaje);
+    QFETCH(bool, bloqueo);
+    QFETCH(int, lineas);
+    PedidoGeneracion p;
+    p.sNombre = "txtA";
+    p.sControlEnter = conEnter ? "cmdB" : "";
+    p.sAceptados = "\"abc\"";
+    p.bSoloLectura = soloLectura;
+    p.bMensaje = mensaje;
+    p.bNoCopiarPegar = bloqueo;
+    const QString texto = GenerarCodigo(p);
+    const QStringList l = Lineas(texto);
+    QCOMPARE(l.size(), lineas);
+    QVERIFY(texto.endsWith("End Sub"));
+    QVERIFY(!texto.startsWith("\r\n"));
+    QVERIFY(!texto.contains('\t'));
+    QCOMPARE(texto.count('\n'), texto.count("\r\n"));
+    QCOMPARE(texto.count('\r'), texto.count("\r\n"));
+    for (const QString& linea : l) {
+        QVERIFY2(!linea.endsWith(' '), qPrintable(linea));
+        QCOMPARE(Sangria(linea) % 4, 0);
+    }
+    // The unlock line always comes right after the KeyPress header.
+    if (bloqueo)
+        QCOMPARE(l.at(2), QString("    txtA.Locked = False"));
+    const int base = (bloqueo ? 3 : 2) + (conEnter ? 3 : 0);
+    const int unidad = conEnter ? 2 : 1;
+    if (soloLectura) {
+        QVERIFY(!texto.contains("InStr"));
+        QCOMPARE(Sangria(l.at(base + (mensaje ? 1 : 0))), unidad * 4);
+        QCOMPARE(l.at(base + (mensaje ? 1 : 0)).trimmed(), QString("KeyAscii = 0"));
+        if (!conEnter) // no If in the KeyPress handler at all
+            QVERIFY(!texto.left(texto.indexOf("End Sub")).contains("If "));
+    } else {
+        QCOMPARE(Sangria(l.at(base)), unidad * 4);
+        QVERIFY(l.at(base).trimmed().startsWith("If InStr(\"abc\", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then"));
+        QCOMPARE(Sangria(l.at(base + (mensaje ? 2 : 1))), (unidad + 1) * 4);
+        QCOMPARE(l.at(base + (mensaje ? 3 : 2)), QString(unidad * 4, ' ') + "End If");
+    }
+    if (conEnter)
+        QVERIFY(texto.contains("\r\n    End If\r\nEnd Sub"));
+}
+
+void TstGenerarCodigo::ejemploFiltroConEnterBloqueoYMensaje() {
+    PedidoGeneracion p;
+    p.sNombre = "txtCodigo";
+    p.sControlEnter = "cmdAceptar";
+    p.sAceptados = "\"1234567890-\"";
+    p.bNoCopiarPegar = true;
+    p.bMensaje = true;
+    const QString esperado = QString::fromUtf16(
+        u"'///////////////////////////////////Quertix: txtCodigo//////////////////////////////\r\n"
+        u"Private Sub txtCodigo_KeyPress(KeyAscii As Integer)\r\n"
+        u"    txtCodigo.Locked = False\r\n"
+        u"    If KeyAscii = 13 then\r\n"
+        u"        cmdAceptar.SetFocus\r\n"
+        u"    Else\r\n"
+        u"        If InStr(\"1234567890-\", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then\r\n"
+        u"            MsgBox \"El caracter digitado no es v\u00e1lido.\", vbExclamation,\"Atenci\u00f3n\"\r\n"
+        u"            KeyAscii = 0\r\n"
+        u"        End If\r\n"
+        u"    End If\r\n"
+        u"End Sub\r\n"
+        u"Private Sub txtCodigo_MouseDown(Button As Integer, Shift As Integer, X As Single, Y As Single)\r\n"
+        u"    If Button = 2 then\r\n"
+        u"        txtCodigo.Locked = True\r\n"
+        u"    End If\r\n"
+        u"End Sub");
+    QCOMPARE(GenerarCodigo(p), esperado);
+}
+
+void TstGenerarCodigo::ejemploSoloLecturaConMensaje() {
+    PedidoGeneracion p;
+    p.sNombre = "txtTotal";
+    p.bSoloLectura = true;
+    p.bMensaje = true;
+    const QString esperado = QString::fromUtf16(
+        u"'///////////////////////////////////Quertix: txtTotal//////////////////////////////\r\n"
+        u"Private Sub txtTotal_KeyPress(KeyAscii As Integer)\r\n"
+        u"    MsgBox \"El TextBox no acepta el ingreso de datos\", vbExclamation,\"Atenci\u00f3n\"\r\n"
+        u"    KeyAscii = 0\r\n"
+        u"End Sub");
+    QCOMPARE(GenerarCodigo(p), esperado);
+}
+
+void TstGenerarCodigo::nombresTalComoSeEscribieron() {
+    PedidoGeneracion p;
+    p.sNombre = "TxtEdad";
+    p.sControlEnter = "CMDok";
+    p.sAceptados = "\"1\"";
+    p.bNoCopiarPegar = true;
+    const QString texto = GenerarCodigo(p);
+    QCOMPARE(texto.count("TxtEdad"), 5);
+    QVERIFY(!texto.contains("txtedad"));
+    QVERIFY(texto.contains("        CMDok.SetFocus\r\n"));
+}
+
+QTEST_APPLESS_MAIN(TstGenerarCodigo)
+#include "tst_generar_codigo.moc"
