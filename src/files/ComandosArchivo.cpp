@@ -1,0 +1,131 @@
+#include "files/ComandosArchivo.h"
+
+#include "files/FusionFormulario.h"
+#include "files/GuardoDatos.h"
+#include "platform/CajaTextoRica.h"
+
+namespace quertix {
+
+namespace {
+
+const QString kTituloQuertix = QStringLiteral("Quertix");
+const QString kTituloAtencion = QStringLiteral("Atención");
+const QString kCrLf = QStringLiteral("\r\n");
+
+Respuesta preguntarPorCambios(Contexto& c) {
+    return c.dialogos.mensaje(
+        {kPreguntaCambios, Icono::Informacion, Botones::SiNoCancelar, Respuesta::Si, kTituloQuertix});
+}
+
+// The save dialog and the write of the pane's text. False when the user cancelled, the
+// dialog could not be shown, or the write failed (which the user has then been told):
+// in every one of these cases the caller goes on as if nothing had been chosen.
+bool guardarResultadoComoTexto(Contexto& c) {
+    const auto ruta = c.dialogos.guardarArchivo(kFiltroTexto, c.cdGuardar.carpetaInicial);
+    if (!ruta || ruta->isEmpty())
+        return false;
+    const auto r = GuardarTexto(c.txtResultado.texto(), *ruta);
+    if (!r) {
+        c.dialogos.mensaje(MensajeNoSeGuardo(*ruta, r.motivo));
+        return false;
+    }
+    return true;
+}
+
+void vaciarPanel(Contexto& c) { c.txtResultado.fijarTexto(QString()); }
+
+void olvidarNombres(Contexto& c) { c.estado.colNombres = std::make_unique<ColeccionNombres>(); }
+
+} // namespace
+
+Mensaje MensajeNoSeGuardo(const QString& ruta, const QString& motivo) {
+    return {kNoSeGuardo + kCrLf + ruta + kCrLf + motivo, Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar,
+            kTituloAtencion};
+}
+
+void ComandoGuardarTxt(Contexto& c) {
+    TocarSonidoYCeder(c, c.estado.sWavFuente);
+    if (guardarResultadoComoTexto(c))
+        c.estado.bGuardado = true;
+}
+
+void ComandoLimpiar(Contexto& c) {
+    if (c.estado.bGuardado) {
+        c.estado.sCodigo.clear();
+        // An empty pane has nothing to clear, so nothing to sound.
+        if (c.txtResultado.longitud() > 0)
+            TocarSonidoYCeder(c, c.estado.sWavLimpiar);
+        vaciarPanel(c);
+        olvidarNombres(c);
+        return;
+    }
+    switch (preguntarPorCambios(c)) {
+    case Respuesta::Si:
+        if (!guardarResultadoComoTexto(c))
+            return;
+        c.estado.bGuardado = true;
+        vaciarPanel(c);
+        c.estado.sCodigo.clear();
+        TocarSonidoYCeder(c, c.estado.sWavLimpiar);
+        olvidarNombres(c);
+        return;
+    case Respuesta::No:
+        vaciarPanel(c);
+        c.estado.sCodigo.clear();
+        TocarSonidoYCeder(c, c.estado.sWavLimpiar);
+        olvidarNombres(c);
+        c.estado.bGuardado = true;
+        return;
+    default: // Cancel, Escape or the box's close button
+        return;
+    }
+}
+
+bool GuardiaCierre(Contexto& c) {
+    if (c.estado.bGuardado)
+        return true;
+    switch (preguntarPorCambios(c)) {
+    case Respuesta::Si:
+        if (!guardarResultadoComoTexto(c))
+            return false;
+        c.estado.bGuardado = true;
+        vaciarPanel(c);
+        c.estado.sCodigo.clear();
+        return true;
+    case Respuesta::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ComandoGuardarFrm(Contexto& c) {
+    TocarSonidoYCeder(c, c.estado.sWavFuente);
+    if (c.dialogos.mensaje({kAvisoFormulario, Icono::Pregunta, Botones::SiNo, Respuesta::Si, kTituloQuertix}) !=
+        Respuesta::Si)
+        return;
+    const auto ruta = c.dialogos.abrirArchivo(kFiltroFormulario, c.cdGuardar.carpetaInicial);
+    if (!ruta || ruta->isEmpty())
+        return;
+
+    const auto r = FusionarFormulario(*ruta, c.txtResultado.texto());
+    switch (r.desenlace) {
+    case DesenlaceFusion::Extendido:
+        c.estado.bGuardado = true;
+        c.dialogos.mensaje({kFormularioExtendido + NombreArchivo(*ruta), Icono::Informacion, Botones::Aceptar,
+                            Respuesta::Aceptar, kTituloAtencion});
+        return;
+    case DesenlaceFusion::ArchivoIncorrecto:
+        c.dialogos.mensaje(
+            {kArchivoIncorrecto, Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
+        return;
+    case DesenlaceFusion::ErrorCopia:
+        c.dialogos.mensaje({kErrorCopia, Icono::Critico, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
+        return;
+    case DesenlaceFusion::TextoNoRepresentable:
+        c.dialogos.mensaje(MensajeNoSeGuardo(*ruta, r.motivo));
+        return;
+    }
+}
+
+} // namespace quertix

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/Contexto.h"
+
+#include <QString>
+
+namespace quertix {
+
+// The texts of the output commands, as the user sees them.
+inline const QString kFiltroTexto = QStringLiteral("Archivo de Texto (*.txt)| *.txt");
+inline const QString kFiltroFormulario = QStringLiteral("Formulario (*.frm)| *.frm");
+inline const QString kPreguntaCambios = QStringLiteral("Realizó cambios y no ha guardado.\r\nDesea guardar?");
+inline const QString kAvisoFormulario = QStringLiteral(
+    "Debe seleccionar un Formulario existente, en el cual se adicionará el código resultante.\r\n"
+    "Si no quiere que el programa modifique el Formulario seleccionado guarde el Código resultante como .txt y "
+    "luego copie el código en el Formulario.\r\n"
+    "Desea Continuar?");
+inline const QString kArchivoIncorrecto = QStringLiteral("El archivo seleccionado es incorrecto");
+inline const QString kErrorCopia = QStringLiteral("Error al copiar el archivo");
+inline const QString kFormularioExtendido = QStringLiteral("Se adicionó correctamente el Código al Formulario ");
+inline const QString kNoSeGuardo = QStringLiteral("No se pudo guardar el archivo.");
+
+// The message of a write that failed: what, where and why. The command that shows it then
+// stops as if its dialog had been cancelled, so nothing that depends on the save happens.
+Mensaje MensajeNoSeGuardo(const QString& ruta, const QString& motivo);
+
+// "Guardar .txt" (also the menu item guardar): writes the pane's text to a chosen file and
+// counts the result as saved; the pane keeps its text.
+void ComandoGuardarTxt(Contexto& c);
+
+// "Limpiar" (also the menu item limpiar): empties the pane and forgets the names generated,
+// asking first (save, discard or cancel) when the result is not saved.
+void ComandoLimpiar(Contexto& c);
+
+// The unsaved-changes guard of the close order. True when the window may close. The window
+// stores its settings before calling it and releases colNombres after it.
+bool GuardiaCierre(Contexto& c);
+
+// "Guardar .frm": appends the pane's text, under a banner, to a chosen existing form file.
+void ComandoGuardarFrm(Contexto& c);
+
+} // namespace quertix

@@ -1,0 +1,68 @@
+#pragma once
+
+// The system-level pieces the file operations of this folder share. Not for other folders:
+// they speak in file descriptors and errno values.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include <sys/stat.h>
+
+namespace quertix::archivos {
+
+// A path as the system wants it (the locale's file-name encoding).
+QByteArray nativo(const QString& ruta);
+QString deNativo(const QByteArray& ruta);
+
+// The folder part of a path ("." for a bare name).
+QByteArray carpetaDe(const QByteArray& ruta);
+
+// A system error in the user's words.
+QString motivoDeError(int error);
+
+// The text as Windows-1252 bytes, or nothing with the reason naming the first character
+// that has no byte and its line.
+std::optional<QByteArray> bytesDeTexto(const QString& texto, QString* motivo);
+
+// Why something that exists at a path is not a regular file ("la ruta es una carpeta").
+QString motivoNoRegular(mode_t modo);
+
+// Why an existing regular file must not be replaced, or an empty string when it may.
+// Read-only is decided on the bits, not only on access(): the superuser passes access().
+QString motivoNoReemplazable(const QByteArray& ruta, const struct stat& datos);
+
+// Why no file may be created in (or renamed into) a folder, or an empty string.
+QString motivoCarpetaNoEscribible(const QByteArray& carpeta);
+
+// The final path a chain of symbolic links leads to; the path itself when it is no link.
+// Works for a link whose target does not exist yet.
+QByteArray destinoFinal(const QByteArray& ruta);
+
+// Writes every byte, retrying short writes and interruptions. 0 or the errno.
+int escribirTodo(int fd, const char* datos, qint64 cantidad);
+
+// Streams the rest of one descriptor into another without holding it in memory: in the
+// kernel where it can, in large blocks otherwise. 0 or the errno.
+int copiarContenido(int desde, int hacia);
+
+// Makes a finished rename durable; failures are ignored (not every file system can).
+void sincronizarCarpeta(const QByteArray& carpeta);
+
+// Gives a new file the owner and the permission bits of the file it replaces. The owner is
+// best effort (only the superuser may give a file away); 0 or the errno of the chmod.
+int copiarPropietarioYPermisos(int fd, const struct stat& de);
+
+// Atomic replacement of a file (QSaveFile), with the refusals GuardarTexto documents, the
+// steps of the fault seam, the replaced file's owner and permissions kept, and the data
+// forced to disk before the rename. `volcar` writes the new content into the descriptor
+// and answers 0 or an errno.
+struct Resultado {
+    bool ok = false;
+    QString motivo;
+};
+Resultado reemplazarAtomico(const QString& ruta, const std::function<int(int fd)>& volcar);
+
+} // namespace quertix::archivos

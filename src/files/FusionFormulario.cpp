@@ -1,0 +1,140 @@
+#include "files/FusionFormulario.h"
+
+#include "files/EscrituraSegura.h"
+#include "files/FallosArchivo.h"
+#include "files/GuardoDatos.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quertix {
+
+using namespace archivos;
+
+namespace {
+
+// Removes the working copy only if the entry is still the file we created: whatever else
+// might have been put under that name is not ours to delete.
+void quitarCopia(const QByteArray& ruta, const struct stat& nuestra) {
+    struct stat ahora {};
+    if (::lstat(ruta.constData(), &ahora) == 0 && ahora.st_dev == nuestra.st_dev && ahora.st_ino == nuestra.st_ino)
+        ::unlink(ruta.constData());
+}
+
+QByteArray rutaReal(const QByteArray& ruta) {
+    char* real = ::realpath(ruta.constData(), nullptr);
+    if (!real)
+        return ruta;
+    QByteArray r(real);
+    std::free(real);
+    return r;
+}
+
+} // namespace
+
+ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
+    const auto error = [](const QString& motivo) { return ResultadoFusion{DesenlaceFusion::ErrorCopia, motivo}; };
+
+    const QByteArray nRuta = nativo(ruta);
+    struct stat formulario {};
+    if (ruta.isEmpty() || ::stat(nRuta.constData(), &formulario) != 0)
+        return {DesenlaceFusion::ArchivoIncorrecto, QStringLiteral("el archivo no existe")};
+    if (!S_ISREG(formulario.st_mode))
+        return {DesenlaceFusion::ArchivoIncorrecto, motivoNoRegular(formulario.st_mode)};
+
+    // The new part first, so that a character it cannot hold stops the run before any file
+    // is touched.
+    QString motivo;
+    auto texto1252 = bytesDeTexto(texto, &motivo);
+    if (!texto1252)
+        return {DesenlaceFusion::TextoNoRepresentable, motivo};
+    QByteArray anexo = QByteArrayLiteral("\r\n") + kBannerQuertix.toLatin1() + QByteArrayLiteral("\r\n");
+    anexo.append(*texto1252);
+
+    const QString nombre = NombreArchivo(ruta);
+    const QString carpeta = ruta.left(ruta.size() - nombre.size());
+    const QByteArray nCopia = nativo(carpeta + kTemporalFormulario);
+    const QByteArray real = rutaReal(nRuta);
+
+    motivo = motivoNoReemplazable(real, formulario);
+    if (motivo.isEmpty())
+        motivo = motivoCarpetaNoEscribible(carpetaDe(nCopia));
+    if (motivo.isEmpty())
+        motivo = motivoCarpetaNoEscribible(carpetaDe(real));
+    if (!motivo.isEmpty())
+        return error(motivo);
+
+    const int origen = ::open(real.constData(), O_RDONLY | O_CLOEXEC);
+    if (origen < 0)
+        return error(motivoDeError(errno));
+
+    // Exclusive and without following links: a "TempForm.txt" that is already there, of
+    // whatever kind, makes this fail and stays exactly as it is.
+    int e = falloInyectado(PasoArchivo::Abrir);
+    const int copia = e ? -1 : ::open(nCopia.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (copia < 0) {
+        if (!e)
+            e = errno;
+        ::close(origen);
+        if (e == EEXIST)
+            return error(QStringLiteral("ya hay un «%1» en la carpeta, que no se toca").arg(kTemporalFormulario));
+        return error(motivoDeError(e));
+    }
+    struct stat nuestra {};
+    ::fstat(copia, &nuestra);
+    bool copiaAbierta = true;
+    const auto abandonar = [&](int err, const QString& porque = QString()) {
+        if (copiaAbierta)
+            ::close(copia);
+        ::close(origen);
+        quitarCopia(nCopia, nuestra);
+        return error(porque.isEmpty() ? motivoDeError(err) : porque);
+    };
+
+    e = falloInyectado(PasoArchivo::Escribir);
+    if (!e)
+        e = copiarContenido(origen, copia);
+    if (!e)
+        e = escribirTodo(copia, anexo.constData(), anexo.size());
+    if (!e)
+        e = copiarPropietarioYPermisos(copia, formulario);
+    if (!e)
+        e = falloInyectado(PasoArchivo::Confirmar);
+    if (!e && ::fdatasync(copia) != 0)
+        e = errno;
+    if (e)
+        return abandonar(e);
+    copiaAbierta = false;
+    if (::close(copia) != 0)
+        return abandonar(errno);
+
+    e = falloInyectado(PasoArchivo::Renombrar);
+    if (!e && std::rename(nCopia.constData(), real.constData()) != 0)
+        e = errno;
+    if (e == EXDEV) {
+        // The link leads to another file system: copy back, atomically there too.
+        if (const int f = falloInyectado(PasoArchivo::CopiarDeVuelta))
+            return abandonar(f);
+        const auto r = CopiarArchivo(deNativo(nCopia), deNativo(real), deNativo(carpetaDe(real)) + QLatin1Char('/'));
+        if (!r)
+            return abandonar(0, r.motivo);
+        ::close(origen);
+        quitarCopia(nCopia, nuestra);
+        return {DesenlaceFusion::Extendido, QString()};
+    }
+    if (e)
+        return abandonar(e);
+
+    ::close(origen);
+    sincronizarCarpeta(carpetaDe(real));
+    if (carpetaDe(real) != carpetaDe(nCopia))
+        sincronizarCarpeta(carpetaDe(nCopia));
+    return {DesenlaceFusion::Extendido, QString()};
+}
+
+} // namespace quertix

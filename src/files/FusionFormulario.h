@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace quertix {
+
+// The comment line written above the appended result.
+inline const QString kBannerQuertix = QStringLiteral(
+    "'///////////////////////////////////CODIGO GENERADO POR QUERTIX///////////////////////////////////");
+
+// The working copy's name, in the form file's folder.
+inline const QString kTemporalFormulario = QStringLiteral("TempForm.txt");
+
+enum class DesenlaceFusion {
+    Extendido,            // the form file now ends with the appended part
+    ArchivoIncorrecto,    // the path names no existing regular file
+    ErrorCopia,           // the form file could not be extended; it is as it was
+    TextoNoRepresentable, // the text holds a character Windows-1252 cannot hold; nothing touched
+};
+
+struct ResultadoFusion {
+    DesenlaceFusion desenlace = DesenlaceFusion::ErrorCopia;
+    QString motivo; // why, when it did not extend the file
+};
+
+// Appends CR LF, the banner, CR LF and the text (as Windows-1252) to the form file, keeping
+// every byte it held, whatever they are.
+//
+// The file is never edited in place: its bytes are streamed into a new "TempForm.txt" in
+// the folder of the chosen path, the new part is added, the copy is forced to disk, given
+// the form file's permissions and owner, and renamed over the form file, or over the file
+// a link points to, so a link stays a link. Where the rename cannot work (the link leads to
+// another file system) the copy is copied back atomically instead. So at any moment the form
+// file is its old content or its new one, and memory use does not grow with its size.
+//
+// Anything already called "TempForm.txt" in that folder (a file, a folder, a link) is never
+// written, followed or deleted: the merge fails with nothing changed. A read-only form file
+// or folder fails the same way. Every run that created the copy removes it again.
+ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto);
+
+} // namespace quertix

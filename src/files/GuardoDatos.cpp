@@ -1,0 +1,60 @@
+#include "files/GuardoDatos.h"
+
+#include "files/EscrituraSegura.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quertix {
+
+using namespace archivos;
+
+ResultadoArchivo GuardarTexto(const QString& texto, const QString& ruta) {
+    QString motivo;
+    auto bytes = bytesDeTexto(texto, &motivo);
+    if (!bytes)
+        return ResultadoArchivo::fallo(motivo);
+    bytes->append("\r\n", 2);
+    const auto r = reemplazarAtomico(ruta, [&](int fd) { return escribirTodo(fd, bytes->constData(), bytes->size()); });
+    return r.ok ? ResultadoArchivo::exito() : ResultadoArchivo::fallo(r.motivo);
+}
+
+ResultadoArchivo CopiarArchivo(const QString& origen, const QString& destino, const QString& carpeta) {
+    const QByteArray nOrigen = nativo(origen);
+    struct stat datos {};
+    if (origen.isEmpty() || ::stat(nOrigen.constData(), &datos) != 0)
+        return ResultadoArchivo::fallo(QStringLiteral("el archivo de origen no existe"));
+    if (!S_ISREG(datos.st_mode))
+        return ResultadoArchivo::fallo(QStringLiteral("el origen no es un archivo común"));
+    struct stat datosCarpeta {};
+    if (carpeta.isEmpty() || ::stat(nativo(carpeta).constData(), &datosCarpeta) != 0 || !S_ISDIR(datosCarpeta.st_mode))
+        return ResultadoArchivo::fallo(QStringLiteral("la carpeta no existe"));
+
+    const int fd = ::open(nOrigen.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return ResultadoArchivo::fallo(motivoDeError(errno));
+    const auto r = reemplazarAtomico(destino, [&](int hacia) { return copiarContenido(fd, hacia); });
+    ::close(fd);
+    return r.ok ? ResultadoArchivo::exito() : ResultadoArchivo::fallo(r.motivo);
+}
+
+QString NombreArchivo(const QString& ruta) {
+    const qsizetype barra = ruta.lastIndexOf(QLatin1Char('/'));
+    return barra < 0 ? ruta : ruta.mid(barra + 1);
+}
+
+void BorrarArchivo(const QString& ruta) {
+    if (ruta.isEmpty())
+        return;
+    const QByteArray n = nativo(ruta);
+    struct stat datos {};
+    // lstat: a link is removed itself; unlink never follows it, and never removes a folder.
+    if (::lstat(n.constData(), &datos) != 0 || S_ISDIR(datos.st_mode))
+        return;
+    (void)::unlink(n.constData());
+}
+
+} // namespace quertix
