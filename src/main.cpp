@@ -1,6 +1,8 @@
 #include "ui/frmQuertix.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,14 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quertix"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quertix"));
+
+    // The whole interface is Spanish, so the standard buttons and dialogs are too, whatever
+    // the system language.
+    QTranslator traductor;
+    if (traductor.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traductor);
+
     quertix::frmQuertix ventana;
     ventana.show();
     return app.exec();

@@ -1,13 +1,76 @@
 #include "ui/frmQuertix.h"
 
+#include "generator/CamposNombre.h"
+#include "generator/ComandoGenerar.h"
 #include "model/Arranque.h"
 #include "platform/CajaTextoRica.h"
+#include "ui/CajaManual.h"
+#include "ui/CajaNombre.h"
+#include "ui/Iconos.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace quertix {
+namespace {
+
+QFont Fuente(const QString& familia, double puntos, bool negrita = false) {
+    QFont f(familia);
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    return f;
+}
+QFont FuenteControl() { return Fuente(QStringLiteral("Arial"), 8.25); }
+
+QString T(const char16_t* texto) { return QString::fromUtf16(texto); }
+
+template <typename W> W* Control(W* w, const char* nombre, const QString& accesible = QString()) {
+    w->setObjectName(QLatin1String(nombre));
+    w->setFont(FuenteControl());
+    if (!accesible.isEmpty())
+        w->setAccessibleName(accesible);
+    return w;
+}
+
+QCheckBox* Casilla(const char* nombre, const QString& texto, QWidget* padre) {
+    return Control(new QCheckBox(texto, padre), nombre, texto);
+}
+
+QRadioButton* Opcion(const char* nombre, const QString& texto, QWidget* padre) {
+    auto* o = Control(new QRadioButton(texto, padre), nombre, texto);
+    // Exclusion is the panel's own business: it knows which options form a group.
+    o->setAutoExclusive(false);
+    return o;
+}
+
+QGroupBox* Grupo(const char* nombre, const QString& titulo, QWidget* padre) {
+    auto* g = Control(new QGroupBox(titulo, padre), nombre, titulo);
+    return g;
+}
+
+// Tight margins: the window keeps its classic 792 x 516 client area.
+template <typename L> L* Capa(L* capa) {
+    capa->setContentsMargins(6, 4, 6, 4);
+    capa->setSpacing(2);
+    return capa;
+}
+
+const QString kCaptionGenerar = QStringLiteral("Generar");
+
+} // namespace
 
 frmQuertix::frmQuertix(Servicios servicios, QWidget* padre) : QMainWindow(padre), m_servicios(std::move(servicios)) {
     if (!m_servicios.dialogos)
@@ -21,34 +84,384 @@ frmQuertix::frmQuertix(Servicios servicios, QWidget* padre) : QMainWindow(padre)
     if (m_servicios.nombreAplicacion.isEmpty())
         m_servicios.nombreAplicacion = NombreAplicacion();
     construir();
+    m_contexto = std::unique_ptr<Contexto>(new Contexto{m_estado, *txtResultado, *txtFont, *m_servicios.dialogos,
+                                                        *m_servicios.sonido, m_cdGuardar});
+    conectar();
     arrancar();
 }
 
 frmQuertix::~frmQuertix() = default;
 
+QAction* frmQuertix::boton(int indice) const {
+    if (indice < 1 || indice > static_cast<int>(m_botones.size()))
+        return nullptr;
+    return m_botones[static_cast<size_t>(indice - 1)];
+}
+
 void frmQuertix::construir() {
     setObjectName(QStringLiteral("frmQuertix"));
     setWindowTitle(QStringLiteral("Quertix"));
+    setWindowIcon(IconoPrograma());
+    setFont(Fuente(QStringLiteral("Arial"), 9, true));
+    // Resizable, with a close box but no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
     auto* central = new QWidget(this);
-    auto* capa = new QVBoxLayout(central);
-    m_txtResultado = new CajaTextoRica(central);
-    m_txtResultado->setObjectName(QStringLiteral("txtResultado"));
-    capa->addWidget(m_txtResultado);
-    m_txtFont = new QLineEdit(central);
-    m_txtFont->setObjectName(QStringLiteral("txtFont"));
-    m_txtFont->hide();
+    auto* raiz = Capa(new QVBoxLayout(central));
+    auto* arriba = new QHBoxLayout();
+    arriba->setSpacing(4);
+    raiz->addLayout(arriba);
+
+    // Left column: the required name, then the optional parts.
+    auto* izquierda = new QVBoxLayout();
+    izquierda->setSpacing(2);
+    arriba->addLayout(izquierda);
+
+    auto* frame7 = Grupo("Frame7", QStringLiteral("Dato Obligatorio"), central);
+    auto* capa7 = Capa(new QGridLayout(frame7));
+    auto* label1 = Control(new QLabel(QStringLiteral("Nombre del TextBox:"), frame7), "Label1");
+    txtNombre = Control(new CajaNombre(CampoNombre::Nombre, frame7), "txtNombre", QStringLiteral("Nombre del TextBox"));
+    label1->setBuddy(txtNombre);
+    auto* label2 = new QLabel(QStringLiteral("*"), frame7);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setFont(Fuente(QStringLiteral("MS Sans Serif"), 12));
+    label2->setAttribute(Qt::WA_TranslucentBackground);
+    label2->setAccessibleName(QStringLiteral("Dato obligatorio"));
+    capa7->addWidget(label1, 0, 0, 1, 2);
+    capa7->addWidget(txtNombre, 1, 0);
+    capa7->addWidget(label2, 1, 1);
+    izquierda->addWidget(frame7);
+
+    auto* frame6 = Grupo("Frame6", QStringLiteral("Datos Opcionales"), central);
+    auto* capa6 = Capa(new QVBoxLayout(frame6));
+    chkCopyPaste = Casilla("chkCopyPaste", QStringLiteral("No Permitir Copiar y Pegar mediante el PopUpMenu."), frame6);
+    chkMensaje = Casilla("chkMensaje", QStringLiteral("Incluir un mensaje al digitar un caracter no aceptado"), frame6);
+    auto* label3 = Control(new QLabel(T(u"Control que recibir\u00E1 el foco al precionar Enter:"), frame6), "Label3");
+    label3->setWordWrap(true);
+    txtEnter = Control(new CajaNombre(CampoNombre::Enter, frame6), "txtEnter",
+                       T(u"Control que recibir\u00E1 el foco al precionar Enter"));
+    label3->setBuddy(txtEnter);
+    capa6->addWidget(chkCopyPaste);
+    capa6->addWidget(chkMensaje);
+    capa6->addWidget(label3);
+    capa6->addWidget(txtEnter);
+    capa6->addStretch(1);
+    izquierda->addWidget(frame6, 1);
+
+    // Right column: presets with the Generate button, then the manual classes.
+    auto* derecha = new QVBoxLayout();
+    derecha->setSpacing(2);
+    arriba->addLayout(derecha, 1);
+
+    auto* filaPresets = new QHBoxLayout();
+    derecha->addLayout(filaPresets);
+    auto* frame8 = Grupo("Frame8", QString(), central);
+    auto* capa8 = Capa(new QGridLayout(frame8));
+    optAuto = Opcion("optAuto", T(u"Autom\u00E1tico"), frame8);
+    optAuto->setFont(Fuente(QStringLiteral("Arial"), 8.25, true));
+    Label4 = Control(new QLabel(QStringLiteral("TextBox Prede.:"), frame8), "Label4");
+    cmbTipos = Control(new QComboBox(frame8), "cmbTipos", QStringLiteral("TextBox Prede."));
+    cmbTipos->setEditable(false);
+    cmbTipos->setMinimumContentsLength(18);
+    Label4->setBuddy(cmbTipos);
+    capa8->addWidget(optAuto, 0, 0, 1, 2);
+    capa8->addWidget(Label4, 1, 0);
+    capa8->addWidget(cmbTipos, 1, 1);
+    capa8->setColumnStretch(1, 1);
+    filaPresets->addWidget(frame8, 1);
+
+    cmdGenerar = Control(new QPushButton(IconoGenerar(), QStringLiteral("&Generar"), central), "cmdGenerar",
+                         QStringLiteral("Generar"));
+    cmdGenerar->setIconSize(QSize(32, 32));
+    cmdGenerar->setMinimumSize(QSize(110, 48));
+    cmdGenerar->setFont(Fuente(QStringLiteral("Arial"), 9, true));
+    filaPresets->addWidget(cmdGenerar, 0, Qt::AlignTop);
+
+    auto* frame1 = Grupo("Frame1", QString(), central);
+    auto* capa1 = Capa(new QGridLayout(frame1));
+    optManual = Opcion("optManual", QStringLiteral("Manual"), frame1);
+    optManual->setFont(Fuente(QStringLiteral("Arial"), 8.25, true));
+    chkNumeros = Casilla("chkNumeros",
+                         T(u"Aceptar datos Num\u00E9ricos (1234567890). No incluye el signo de negativo ('-')."), frame1);
+    chkLetras = Casilla("chkLetras", QStringLiteral("Aceptar datos Literales (a,b,c,d,...)"), frame1);
+    auto* frame4 = Grupo("Frame4", T(u"May\u00FAsculas - Min\u00FAsculas"), frame1);
+    frame4->setFont(Fuente(QStringLiteral("MS Sans Serif"), 8.25));
+    auto* capa4 = Capa(new QVBoxLayout(frame4));
+    optMayMin = Opcion("optMayMin", T(u"May\u00FAsculas y Min\u00FAsculas"), frame4);
+    optMay = Opcion("optMay", T(u"Solo May\u00FAsculas"), frame4);
+    optMin = Opcion("optMin", T(u"Solo Min\u00FAsculas"), frame4);
+    chkTilde = Casilla("chkTilde", T(u"Aceptar el tilde. (\u00E1,\u00C1,\u00FA,\u00FC,...)"), frame4);
+    chkEspacios = Casilla("chkEspacios", QStringLiteral("Aceptar espacios."), frame4);
+    for (QWidget* w : {static_cast<QWidget*>(optMayMin), static_cast<QWidget*>(optMay), static_cast<QWidget*>(optMin),
+                       static_cast<QWidget*>(chkTilde), static_cast<QWidget*>(chkEspacios)})
+        capa4->addWidget(w);
+    auto* frame3 = Grupo("Frame3", QStringLiteral("Ingreso manual de caracteres aceptados"), frame1);
+    auto* capa3 = Capa(new QVBoxLayout(frame3));
+    txtManual = Control(new CajaManual(frame3), "txtManual",
+                        QStringLiteral("Ingreso manual de caracteres aceptados"));
+    txtManual->setFont(Fuente(QStringLiteral("MS Sans Serif"), 8.25));
+    txtManual->setMinimumWidth(120);
+    txtManual->setMaximumHeight(100);
+    capa3->addWidget(txtManual);
+    auto* frame2 = Grupo("Frame2", QStringLiteral("Signos"), frame1);
+    auto* capa2 = Capa(new QHBoxLayout(frame2));
+    chkOperadores = Casilla("chkOperadores", QStringLiteral("Aceptar Operadores (+,-,/,*,<,>,%,...)"), frame2);
+    chkLiterales = Casilla("chkLiterales", T(u"Aceptar Signos Literales (\u00BF,?,\u00A1,!,(,),...)"), frame2);
+    capa2->addWidget(chkOperadores);
+    capa2->addWidget(chkLiterales);
+
+    capa1->addWidget(optManual, 0, 0, 1, 2);
+    capa1->addWidget(chkNumeros, 1, 0, 1, 2);
+    capa1->addWidget(chkLetras, 2, 0, 1, 2);
+    capa1->addWidget(frame4, 3, 0);
+    capa1->addWidget(frame3, 3, 1);
+    capa1->addWidget(frame2, 4, 0, 1, 2);
+    capa1->setColumnStretch(1, 1);
+    derecha->addWidget(frame1);
+
+    // The result takes every pixel the window gains.
+    auto* frame5 = Grupo("Frame5", T(u"C\u00F3digo Resultante"), central);
+    auto* capa5 = Capa(new QVBoxLayout(frame5));
+    txtResultado = new CajaTextoRica(frame5);
+    txtResultado->setObjectName(QStringLiteral("txtResultado"));
+    txtResultado->setAccessibleName(T(u"C\u00F3digo Resultante"));
+    txtResultado->setFont(Fuente(QStringLiteral("Arial"), 9, true));
+    txtResultado->setMinimumHeight(80);
+    capa5->addWidget(txtResultado);
+    raiz->addWidget(frame5, 1);
+
+    txtFont = new QLineEdit(central);
+    txtFont->setObjectName(QStringLiteral("txtFont"));
+    txtFont->hide();
+
     setCentralWidget(central);
-    resize(792, 516);
+
+    m_enlaces = {{chkCopyPaste, &PanelOpciones::chkCopyPaste},
+                 {chkMensaje, &PanelOpciones::chkMensaje},
+                 {optAuto, &PanelOpciones::optAuto},
+                 {optManual, &PanelOpciones::optManual},
+                 {chkNumeros, &PanelOpciones::chkNumeros},
+                 {chkLetras, &PanelOpciones::chkLetras},
+                 {optMayMin, &PanelOpciones::optMayMin},
+                 {optMay, &PanelOpciones::optMay},
+                 {optMin, &PanelOpciones::optMin},
+                 {chkTilde, &PanelOpciones::chkTilde},
+                 {chkEspacios, &PanelOpciones::chkEspacios},
+                 {chkOperadores, &PanelOpciones::chkOperadores},
+                 {chkLiterales, &PanelOpciones::chkLiterales}};
+
+    construirBarra();
+    construirMenus();
+    sincronizarPanel();
+    resize(792, 516 + menuBar()->sizeHint().height());
+}
+
+void frmQuertix::construirBarra() {
+    TBTextBox = new QToolBar(this);
+    TBTextBox->setObjectName(QStringLiteral("TBTextBox"));
+    TBTextBox->setWindowTitle(QStringLiteral("Herramientas"));
+    TBTextBox->setMovable(false);
+    TBTextBox->setFloatable(false);
+    TBTextBox->setIconSize(QSize(32, 32));
+    TBTextBox->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    TBTextBox->setFont(FuenteControl());
+    TBTextBox->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::BottomToolBarArea, TBTextBox);
+
+    struct Entrada {
+        const char16_t* caption; // null: a separator
+        const char16_t* tooltip;
+        IconoBarra icono;
+    };
+    const Entrada entradas[] = {
+        {u"Fuente", u"Fuente", IconoBarra::Fuente},
+        {u"Color  -  Fuente", u"Color de la Fuente", IconoBarra::ColorFuente},
+        {u"Color  -  Fondo", u"Color de Fondo", IconoBarra::ColorFondo},
+        {nullptr, nullptr, IconoBarra::Fuente},
+        {u"Conf. Default", u"Configuraci\u00F3n Predeterminada", IconoBarra::ConfDefault},
+        {nullptr, nullptr, IconoBarra::Fuente},
+        {u"Generar", u"Generar", IconoBarra::Generar},
+        {nullptr, nullptr, IconoBarra::Fuente},
+        {u"Limpiar", u"Limpiar el C\u00F3digo Resultante", IconoBarra::Limpiar},
+        {nullptr, nullptr, IconoBarra::Fuente},
+        {u"Guardar .txt", u"Guardar Cambios", IconoBarra::GuardarTxt},
+        {nullptr, nullptr, IconoBarra::Fuente},
+        {u"Guardar .frm", u"Adiciona el C\u00F3digo a un Formulario", IconoBarra::GuardarFrm},
+        {nullptr, nullptr, IconoBarra::Fuente},
+        {u"Salir", u"Salir a Windows", IconoBarra::Salir},
+    };
+    int indice = 0;
+    for (const Entrada& e : entradas) {
+        ++indice;
+        QAction* a = nullptr;
+        if (!e.caption) {
+            a = TBTextBox->addSeparator();
+        } else {
+            a = TBTextBox->addAction(IconoDeBarra(e.icono), T(e.caption));
+            a->setToolTip(T(e.tooltip));
+            connect(a, &QAction::triggered, this, [this, a] { despachar(a); });
+        }
+        a->setObjectName(QStringLiteral("TBTextBox_%1").arg(indice));
+        m_botones.push_back(a);
+    }
+}
+
+void frmQuertix::construirMenus() {
+    QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    archivo->setObjectName(QStringLiteral("archivo"));
+    guardar = archivo->addAction(QStringLiteral("&Guardar"));
+    guardar->setObjectName(QStringLiteral("guardar"));
+    guardar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    guardar->setEnabled(false);
+    limpiar = archivo->addAction(QStringLiteral("&Limpiar"));
+    limpiar->setObjectName(QStringLiteral("limpiar"));
+    limpiar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    limpiar->setEnabled(false);
+    archivo->addSeparator()->setObjectName(QStringLiteral("separa"));
+    salir = archivo->addAction(QStringLiteral("&Salir"));
+    salir->setObjectName(QStringLiteral("salir"));
+    salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    QMenu* acerca = menuBar()->addMenu(QStringLiteral("A&cerca..."));
+    acerca->setObjectName(QStringLiteral("acerca"));
+    acercaQuertix = acerca->addAction(QStringLiteral("Acerca de Quertix"));
+    acercaQuertix->setObjectName(QStringLiteral("acercaQuertix"));
+    acercaQuertix->setShortcut(QKeySequence(Qt::Key_F1));
+
+    // The two items hand their toolbar buttons to the dispatcher as a call, so they run even
+    // while the button itself is disabled.
+    connect(guardar, &QAction::triggered, this, [this] { despachar(boton(11)); });
+    connect(limpiar, &QAction::triggered, this, [this] { despachar(boton(9)); });
+    connect(salir, &QAction::triggered, this, &QWidget::close);
+    connect(acercaQuertix, &QAction::triggered, this, &frmQuertix::acercaQuertix_Click);
+}
+
+void frmQuertix::conectar() {
+    using C = PanelOpciones::Casilla;
+    using O = PanelOpciones::Opcion;
+    const std::pair<QAbstractButton*, C> casillas[] = {
+        {chkLetras, C::Letras},         {chkTilde, C::Tilde},           {chkEspacios, C::Espacios},
+        {chkNumeros, C::Numeros},       {chkOperadores, C::Operadores}, {chkLiterales, C::Literales},
+        {chkCopyPaste, C::CopyPaste},   {chkMensaje, C::Mensaje}};
+    for (const auto& [w, c] : casillas) {
+        connect(w, &QAbstractButton::clicked, this, [this, c = c](bool marcada) {
+            m_panel.clicCasilla(c, marcada);
+            sincronizarPanel();
+        });
+    }
+    const std::pair<QAbstractButton*, O> opciones[] = {
+        {optAuto, O::Auto}, {optManual, O::Manual}, {optMayMin, O::MayMin}, {optMay, O::May}, {optMin, O::Min}};
+    for (const auto& [w, o] : opciones) {
+        connect(w, &QAbstractButton::clicked, this, [this, o = o] {
+            m_panel.elegirOpcion(o);
+            sincronizarPanel();
+        });
+    }
+    connect(cmbTipos, &QComboBox::activated, this, [this](int i) {
+        m_panel.elegirTipo(i);
+        sincronizarPanel();
+    });
+    connect(txtManual, &CajaManual::cambio, this, [this](const QString& t) { m_panel.cambiarManual(t); });
+    connect(txtManual, &CajaManual::enterPresionado, this, [this] { txtEnter->setFocus(Qt::OtherFocusReason); });
+    connect(txtEnter, &CajaNombre::enterParaGenerar, this, [this] { cmdGenerar->setFocus(Qt::OtherFocusReason); });
+    connect(txtNombre, &CajaNombre::perdioFoco, this, &frmQuertix::txtNombre_LostFocus);
+    connect(cmdGenerar, &QPushButton::clicked, this, &frmQuertix::cmdGenerar_Click);
+    connect(txtResultado, &CajaTextoRica::cambio, this, &frmQuertix::txtResultado_Change);
 }
 
 void frmQuertix::arrancar() {
     GanchosArranque g;
     g.fuenteArial = [this] {
-        QFont f = m_txtResultado->font();
+        QFont f = txtResultado->font();
         f.setFamily(QStringLiteral("Arial"));
-        m_txtResultado->setFont(f);
+        txtResultado->setFont(f);
     };
+    g.seleccionarAuto = [this] {
+        m_panel.seleccionarOpcion(PanelOpciones::Opcion::Auto);
+        sincronizarPanel();
+    };
+    g.carpetaDialogos = [this](const QString& carpeta) { m_cdGuardar.carpetaInicial = carpeta; };
     EjecutarArranque(m_estado, m_servicios.carpetaPrograma, g);
+}
+
+void frmQuertix::sincronizarPanel() {
+    for (const Enlace& e : m_enlaces) {
+        const ControlBinario& c = m_panel.*(e.control);
+        const QSignalBlocker bloqueo(e.boton);
+        e.boton->setChecked(c.valor);
+        e.boton->setEnabled(c.habilitado);
+    }
+    {
+        const QSignalBlocker bloqueo(cmbTipos);
+        QStringList actuales;
+        for (int i = 0; i < cmbTipos->count(); ++i)
+            actuales << cmbTipos->itemText(i);
+        if (actuales != m_panel.cmbTipos.elementos) {
+            cmbTipos->clear();
+            cmbTipos->addItems(m_panel.cmbTipos.elementos);
+        }
+        cmbTipos->setCurrentIndex(m_panel.cmbTipos.elegido);
+        cmbTipos->setEnabled(m_panel.cmbTipos.habilitado);
+    }
+    Label4->setEnabled(m_panel.label4Habilitado);
+    {
+        const QSignalBlocker bloqueo(txtManual);
+        txtManual->fijarTexto(m_panel.txtManual.texto);
+    }
+    txtManual->setEnabled(m_panel.txtManual.habilitado);
+}
+
+void frmQuertix::despachar(QAction* b) {
+    if (!b)
+        return;
+    const QString caption = b->text();
+    if (caption == QLatin1String("Fuente")) {
+    } else if (caption == QLatin1String("Color  -  Fuente")) {
+    } else if (caption == QLatin1String("Color  -  Fondo")) {
+    } else if (caption == QLatin1String("Conf. Default")) {
+    } else if (caption == kCaptionGenerar) {
+        cmdGenerar_Click();
+    } else if (caption == QLatin1String("Limpiar")) {
+    } else if (caption == QLatin1String("Guardar .txt")) {
+    } else if (caption == QLatin1String("Guardar .frm")) {
+    } else if (caption == QLatin1String("Salir")) {
+        close();
+    }
+}
+
+void frmQuertix::cmdGenerar_Click() {
+    ComandoGenerar(*m_contexto, m_panel, *txtNombre, *txtEnter);
+    sincronizarPanel();
+}
+
+void frmQuertix::txtResultado_Change() {
+    const bool vacio = txtResultado->vacioSinEspacios();
+    for (int i : {9, 11, 13})
+        boton(i)->setEnabled(!vacio);
+    guardar->setEnabled(!vacio);
+    limpiar->setEnabled(!vacio);
+    const QString nombre = txtFont->text();
+    if (!nombre.isEmpty() && txtResultado->font().family() != nombre) {
+        QFont f = txtResultado->font();
+        f.setFamily(nombre);
+        txtResultado->setFont(f);
+    }
+}
+
+void frmQuertix::txtNombre_LostFocus() {
+    if (!NombreYaGenerado(m_estado, txtNombre->text()))
+        return;
+    m_servicios.dialogos->mensaje(MensajeNombreDuplicado());
+    txtNombre->clear();
+    txtNombre->setFocus(Qt::OtherFocusReason);
+}
+
+void frmQuertix::acercaQuertix_Click() {}
+
+void frmQuertix::closeEvent(QCloseEvent* evento) {
+    m_estado.colNombres.reset();
+    evento->accept();
 }
 
 } // namespace quertix

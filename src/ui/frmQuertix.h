@@ -1,18 +1,33 @@
 #pragma once
 
 #include "model/EstadoPrincipal.h"
+#include "model/PanelOpciones.h"
+#include "ui/Contexto.h"
 #include "ui/Servicios.h"
 
 #include <QMainWindow>
 
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QComboBox;
+class QLabel;
 class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
 
 namespace quertix {
 
+class CajaManual;
+class CajaNombre;
 class CajaTextoRica;
 
 // The program's one working window. It owns the state record and the controls, wires them
-// to the handlers of the other folders and keeps none of their logic.
+// to the handlers of the other folders, routes the toolbar and the menus, and keeps the
+// close order; the logic of each command lives with its own folder.
 class frmQuertix : public QMainWindow {
     Q_OBJECT
 public:
@@ -20,16 +35,75 @@ public:
     ~frmQuertix() override;
 
     EstadoPrincipal& estado() { return m_estado; }
+    PanelOpciones& panel() { return m_panel; }
+    Contexto& contexto() { return *m_contexto; }
     const Servicios& servicios() const { return m_servicios; }
+
+    // Toolbar entry by its 1-based index (separators included), as the menus address them.
+    QAction* boton(int indice) const;
+    // The toolbar's click handling: runs the command named by the button's caption.
+    void despachar(QAction* boton);
+    // The Click of the Generate button, also run by the toolbar's "Generar".
+    void cmdGenerar_Click();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void construir();
+    void construirBarra();
+    void construirMenus();
+    void conectar();
     void arrancar();
+
+    // Shows the panel's values and enabled states on its widgets.
+    void sincronizarPanel();
+    // The result pane's Change.
+    void txtResultado_Change();
+    // The name field's LostFocus.
+    void txtNombre_LostFocus();
+    void acercaQuertix_Click();
 
     Servicios m_servicios;
     EstadoPrincipal m_estado;
-    CajaTextoRica* m_txtResultado = nullptr;
-    QLineEdit* m_txtFont = nullptr;
+    PanelOpciones m_panel{m_estado};
+    DialogoComun m_cdGuardar;
+    std::unique_ptr<Contexto> m_contexto;
+
+    // Controls, by the names the form gives them.
+    CajaNombre* txtNombre = nullptr;
+    CajaNombre* txtEnter = nullptr;
+    QAbstractButton* chkCopyPaste = nullptr;
+    QAbstractButton* chkMensaje = nullptr;
+    QAbstractButton* optAuto = nullptr;
+    QAbstractButton* optManual = nullptr;
+    QLabel* Label4 = nullptr;
+    QComboBox* cmbTipos = nullptr;
+    QAbstractButton* chkNumeros = nullptr;
+    QAbstractButton* chkLetras = nullptr;
+    QAbstractButton* optMayMin = nullptr;
+    QAbstractButton* optMay = nullptr;
+    QAbstractButton* optMin = nullptr;
+    QAbstractButton* chkTilde = nullptr;
+    QAbstractButton* chkEspacios = nullptr;
+    CajaManual* txtManual = nullptr;
+    QAbstractButton* chkOperadores = nullptr;
+    QAbstractButton* chkLiterales = nullptr;
+    QPushButton* cmdGenerar = nullptr;
+    CajaTextoRica* txtResultado = nullptr;
+    QLineEdit* txtFont = nullptr;
+    QToolBar* TBTextBox = nullptr;
+    std::vector<QAction*> m_botones; // index 0 is toolbar button 1
+    QAction* guardar = nullptr;
+    QAction* limpiar = nullptr;
+    QAction* salir = nullptr;
+    QAction* acercaQuertix = nullptr;
+
+    struct Enlace {
+        QAbstractButton* boton;
+        ControlBinario PanelOpciones::*control;
+    };
+    std::vector<Enlace> m_enlaces;
 };
 
 } // namespace quertix

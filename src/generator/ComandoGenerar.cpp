@@ -1,0 +1,93 @@
+#include "generator/ComandoGenerar.h"
+
+#include "generator/CamposNombre.h"
+#include "generator/ConjuntoAceptado.h"
+#include "generator/GenerarCodigo.h"
+#include "model/PanelOpciones.h"
+#include "platform/CajaTextoRica.h"
+
+#include <QLineEdit>
+
+namespace quertix {
+
+Mensaje MensajeNombreDuplicado() {
+    return {QString::fromUtf16(u"Ya se ha hecho la validaci\u00F3n de un TextBox con ese nombre."), Icono::Critico,
+            Botones::Aceptar, Respuesta::Aceptar, QStringLiteral("Quertix")};
+}
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString Atencion() { return QString::fromUtf16(u"Atenci\u00F3n"); }
+} // namespace
+
+void MostrarDocumento(Contexto& c, const QString& anterior, const QString& agregado) {
+    CajaTextoRica& panel = c.txtResultado;
+    const bool soloAnexar = panel.textoDelPrograma() && panel.longitud() == anterior.size() &&
+                            (anterior.isEmpty() || panel.colorUniforme() == c.estado.lColorFuente);
+    if (soloAnexar) {
+        panel.anexar(anterior.isEmpty() ? agregado : kCrLf + agregado, c.estado.lColorFuente);
+        return;
+    }
+    panel.fijarTexto(c.estado.sCodigo);
+    panel.colorear(c.estado.lColorFuente);
+}
+
+void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLineEdit& txtEnter) {
+    EstadoPrincipal& e = c.estado;
+    if (txtNombre.text().isEmpty()) {
+        c.dialogos.mensaje({QStringLiteral("Ingrese el Nombre del TextBox."), Icono::Exclamacion, Botones::Aceptar,
+                            Respuesta::Aceptar, Atencion()});
+        txtNombre.setFocus();
+        return;
+    }
+    if (Minusculas(txtEnter.text()) == Minusculas(txtNombre.text())) {
+        c.dialogos.mensaje(
+            {QString::fromUtf16(u"El nombre del Control que recibir\u00E1 el foco al presionar Enter,") + kCrLf +
+                 QStringLiteral("no puede llamarse igual que el TextBox validado."),
+             Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, Atencion()});
+        txtEnter.setFocus();
+        return;
+    }
+    if (e.cantidadNombres() > 0 && e.colNombres->contiene(Minusculas(txtNombre.text()))) {
+        c.dialogos.mensaje(MensajeNombreDuplicado());
+        txtNombre.clear();
+        txtNombre.setFocus();
+        return;
+    }
+
+    const ConjuntoAceptado conjunto = ConjuntoAceptado::DelEstado(e, panel.modoManual());
+    if (conjunto.vacio()) {
+        const Respuesta r = c.dialogos.mensaje(
+            {QStringLiteral("El TextBox ser\u00E1 de solo lectura, no acepta ning\u00FAn caracter") + kCrLf +
+                 QStringLiteral("Desea Continuar?"),
+             Icono::Pregunta, Botones::SiNo, Respuesta::Si, QStringLiteral("Quertix")});
+        if (r != Respuesta::Si)
+            return;
+    }
+
+    PedidoGeneracion pedido;
+    pedido.sNombre = txtNombre.text();
+    pedido.sControlEnter = txtEnter.text();
+    pedido.sAceptados = conjunto.literal();
+    pedido.bSoloLectura = conjunto.vacio();
+    pedido.bNoCopiarPegar = e.bNoCopiarPegar;
+    pedido.bMensaje = e.bMensaje;
+    const QString texto = GenerarCodigo(pedido);
+
+    e.bGuardado = false;
+    e.nombres().agregar(Minusculas(txtNombre.text()));
+    panel.LimpiarOpciones([&] {
+        txtNombre.setText(txtEnter.text());
+        txtEnter.clear();
+    });
+
+    const QString anterior = e.sCodigo;
+    e.sCodigo = anterior.isEmpty() ? texto : anterior + kCrLf + texto;
+    MostrarDocumento(c, anterior, texto);
+
+    if (!e.sWavGenerar.isEmpty())
+        c.sonido.reproducir(e.sWavGenerar);
+}
+
+} // namespace quertix

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QIcon>
+
+namespace quertix {
+
+enum class IconoBarra { Fuente, ColorFuente, ColorFondo, ConfDefault, Generar, Limpiar, GuardarTxt, GuardarFrm, Salir };
+
+// The desktop theme's picture when it has one, else the program's own, so no button is
+// ever blank.
+QIcon IconoDeBarra(IconoBarra icono);
+QIcon IconoGenerar();
+QIcon IconoPrograma();
+
+} // namespace quertix
