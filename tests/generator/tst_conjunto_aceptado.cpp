@@ -1,0 +1,110 @@
+#include "generator/CamposNombre.h"
+#include "generator/ConjuntoAceptado.h"
+#include "model/Arranque.h"
+
+#include <QTest>
+
+using namespace quertix;
+
+class TstConjuntoAceptado : public QObject {
+    Q_OBJECT
+private slots:
+    void literal_data();
+    void literal();
+    void manualConNumerosYOperadores();
+    void admite();
+    void teclasDeNombre_data();
+    void teclasDeNombre();
+    void saneado();
+};
+
+void TstConjuntoAceptado::literal_data() {
+    QTest::addColumn<QString>("caracteres");
+    QTest::addColumn<QString>("literal");
+    QTest::newRow("vacio") << QString() << "\"\"";
+    QTest::newRow("simple") << "1234567890-" << "\"1234567890-\"";
+    QTest::newRow("comilla doblada") << "a\"b" << "\"a\"\"b\"";
+    QTest::newRow("solo comilla") << "\"" << "\"\"\"\"";
+    QTest::newRow("tabulador en medio") << "ab\tc" << "\"ab\" & Chr(9) & \"c\"";
+    QTest::newRow("salto de linea pegado") << "x\r\ny" << "\"x\" & Chr(13) & Chr(10) & \"y\"";
+    QTest::newRow("solo control") << "\t" << "Chr(9)";
+    QTest::newRow("control al final") << "a\x7f" << "\"a\" & Chr(127)";
+    QTest::newRow("fuera de la pagina de codigos") << QString::fromUtf16(u"a\u0100\u4e2db") << "\"ab\"";
+    QTest::newRow("solo fuera de la pagina") << QString::fromUtf16(u"\u0100") << "\"\"";
+    QTest::newRow("euro y acentos") << QString::fromUtf16(u"\u20ac\u00f1") << QString::fromUtf16(u"\"\u20ac\u00f1\"");
+    QTest::newRow("espacios") << "  " << "\"  \"";
+}
+
+void TstConjuntoAceptado::literal() {
+    QFETCH(QString, caracteres);
+    QFETCH(QString, literal);
+    const ConjuntoAceptado c(caracteres);
+    QCOMPARE(c.literal(), literal);
+    QCOMPARE(c.vacio(), literal == "\"\"");
+}
+
+void TstConjuntoAceptado::manualConNumerosYOperadores() {
+    EstadoPrincipal e;
+    GuardarClasesFijas(e);
+    e.vNumeros = e.sNumeros;
+    e.vOperadores = e.sOperadores;
+    const QString lit = ConjuntoAceptado::DelEstado(e, true).literal();
+    QCOMPARE(lit, QString("\"1234567890-+*/%#$\\^<>\""));
+    QCOMPARE(lit.size(), 23);
+    // Automatic mode looks at the preset alone.
+    QVERIFY(ConjuntoAceptado::DelEstado(e, false).vacio());
+}
+
+void TstConjuntoAceptado::admite() {
+    const ConjuntoAceptado c(QString::fromUtf16(u"a\u00f1\t"));
+    QVERIFY(c.admite(8));
+    QVERIFY(c.admite(1));
+    QVERIFY(c.admite('a'));
+    QVERIFY(c.admite(0xF1));
+    QVERIFY(c.admite(9));
+    QVERIFY(!c.admite('b'));
+    QVERIFY(!c.admite(13));
+    const ConjuntoAceptado vacio;
+    QVERIFY(!vacio.admite(8)); // read-only drops Backspace too
+    QVERIFY(!vacio.admite('a'));
+}
+
+void TstConjuntoAceptado::teclasDeNombre_data() {
+    QTest::addColumn<int>("campo");
+    QTest::addColumn<int>("keyAscii");
+    QTest::addColumn<int>("resultado");
+    QTest::addColumn<bool>("aGenerar");
+    for (int campo : {int(CampoNombre::Nombre), int(CampoNombre::Enter)}) {
+        const char* n = campo == int(CampoNombre::Nombre) ? "nombre" : "enter";
+        QTest::addRow("%s: letra", n) << campo << int('a') << int('a') << false;
+        QTest::addRow("%s: enie", n) << campo << 0xF1 << 0xF1 << false;
+        QTest::addRow("%s: ENIE", n) << campo << 0xD1 << 0xD1 << false;
+        QTest::addRow("%s: o con tilde", n) << campo << 0xF3 << 0 << false;
+        QTest::addRow("%s: espacio", n) << campo << int(' ') << 0 << false;
+        QTest::addRow("%s: guion", n) << campo << int('-') << 0 << false;
+        QTest::addRow("%s: retroceso", n) << campo << 8 << 8 << false;
+        QTest::addRow("%s: Ctrl+C", n) << campo << 3 << 3 << false;
+        QTest::addRow("%s: Ctrl+V", n) << campo << 22 << 0 << false;
+        QTest::addRow("%s: Ctrl+X", n) << campo << 24 << 0 << false;
+        QTest::addRow("%s: Enter", n) << campo << 13 << 0 << (campo == int(CampoNombre::Enter));
+    }
+}
+
+void TstConjuntoAceptado::teclasDeNombre() {
+    QFETCH(int, campo);
+    QFETCH(int, keyAscii);
+    QFETCH(int, resultado);
+    QFETCH(bool, aGenerar);
+    const DecisionTecla d = FiltrarTeclaNombre(CampoNombre(campo), keyAscii);
+    QCOMPARE(d.keyAscii, resultado);
+    QCOMPARE(d.enfocarGenerar, aGenerar);
+}
+
+void TstConjuntoAceptado::saneado() {
+    QCOMPARE(AlfabetoIdentificador().size(), 65);
+    QCOMPARE(SaneadoNombre(QString::fromUtf16(u"txt N\u00f3mbre-1\u00f1")), QString::fromUtf16(u"txtNmbre1\u00f1"));
+    QCOMPARE(SaneadoNombre(QString(50, 'a')).size(), 34);
+}
+
+QTEST_APPLESS_MAIN(TstConjuntoAceptado)
+#include "tst_conjunto_aceptado.moc"

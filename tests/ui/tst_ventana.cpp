@@ -1,0 +1,604 @@
+#include "VentanaPrueba.h"
+
+#include "platform/CajaTextoRica.h"
+#include "ui/CajaManual.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+
+using namespace quertix;
+using namespace quertix::pruebas;
+
+namespace {
+QString T(const char16_t* s) { return QString::fromUtf16(s); }
+const QString kAtencion = T(u"Atenci\u00f3n");
+
+// A click where a check box or option reacts: on its indicator, not in the middle of a wide row.
+void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
+
+// The next control that Tab reaches.
+QWidget* SiguienteTab(QWidget* w) {
+    do {
+        w = w->nextInFocusChain();
+    } while (!((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()));
+    return w;
+}
+
+QString TextoDe(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    return QString();
+}
+} // namespace
+
+class TstVentana : public QObject {
+    Q_OBJECT
+private slots:
+    void controles_data();
+    void controles();
+    void ventana();
+    void barra();
+    void menus();
+    void rechazosDeGenerar_data();
+    void rechazosDeGenerar();
+    void conjuntoVacioPregunta();
+    void dosGeneraciones();
+    void generarDesdeLaBarraEsElMismoComando();
+    void sonidoDeGenerar();
+    void teclasEnLosNombres_data();
+    void teclasEnLosNombres();
+    void rutasDePegado();
+    void bloqueoConBotonDerecho();
+    void duplicadoAlSalirDelNombre();
+    void cajaManual();
+    void cambioDelPanel_data();
+    void cambioDelPanel();
+    void separadoresYMenusSinBoton();
+    void ctrlSCierra();
+    void milManejadoresComoSiSeRehiciera();
+    void accesibilidad();
+};
+
+void TstVentana::controles_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("texto");
+    const std::pair<const char*, QString> filas[] = {
+        {"Frame7", "Dato Obligatorio"},
+        {"Label1", "Nombre del TextBox:"},
+        {"Label2", "*"},
+        {"Frame6", "Datos Opcionales"},
+        {"chkCopyPaste", "No Permitir Copiar y Pegar mediante el PopUpMenu."},
+        {"chkMensaje", "Incluir un mensaje al digitar un caracter no aceptado"},
+        {"Label3", T(u"Control que recibir\u00e1 el foco al precionar Enter:")},
+        {"Frame8", ""},
+        {"optAuto", T(u"Autom\u00e1tico")},
+        {"Label4", "TextBox Prede.:"},
+        {"Frame1", ""},
+        {"optManual", "Manual"},
+        {"chkNumeros", T(u"Aceptar datos Num\u00e9ricos (1234567890). No incluye el signo de negativo ('-').")},
+        {"chkLetras", "Aceptar datos Literales (a,b,c,d,...)"},
+        {"Frame4", T(u"May\u00fasculas - Min\u00fasculas")},
+        {"optMayMin", T(u"May\u00fasculas y Min\u00fasculas")},
+        {"optMay", T(u"Solo May\u00fasculas")},
+        {"optMin", T(u"Solo Min\u00fasculas")},
+        {"chkTilde", T(u"Aceptar el tilde. (\u00e1,\u00c1,\u00fa,\u00fc,...)")},
+        {"chkEspacios", "Aceptar espacios."},
+        {"Frame3", "Ingreso manual de caracteres aceptados"},
+        {"Frame2", "Signos"},
+        {"chkOperadores", "Aceptar Operadores (+,-,/,*,<,>,%,...)"},
+        {"chkLiterales", T(u"Aceptar Signos Literales (\u00bf,?,\u00a1,!,(,),...)")},
+        {"cmdGenerar", "&Generar"},
+        {"Frame5", T(u"C\u00f3digo Resultante")},
+    };
+    for (const auto& [n, t] : filas)
+        QTest::newRow(n) << QString(n) << t;
+}
+
+void TstVentana::controles() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, texto);
+    VentanaPrueba v;
+    QWidget* w = v.w->findChild<QWidget*>(nombre);
+    QVERIFY2(w, qPrintable(nombre));
+    QCOMPARE(TextoDe(w), texto);
+    QVERIFY(w->isVisible());
+}
+
+void TstVentana::ventana() {
+    VentanaPrueba v;
+    QCOMPARE(v.w->windowTitle(), QString("Quertix"));
+    QCOMPARE(v.w->width(), 792);
+    QCOMPARE(v.w->height() - v.w->menuBar()->height(), 516);
+    QVERIFY(!(v.w->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(v.w->font().family(), QString("Arial"));
+    QVERIFY(v.w->font().bold());
+    QCOMPARE(v.hijo<QWidget>("chkNumeros")->font().pointSizeF(), 8.25);
+    QVERIFY(!v.hijo<QWidget>("txtFont")->isVisible());
+    QCOMPARE(v.hijo<QLineEdit>("txtNombre")->maxLength(), 34);
+    QCOMPARE(v.hijo<QLineEdit>("txtEnter")->maxLength(), 34);
+    auto* pane = v.hijo<CajaTextoRica>("txtResultado");
+    QCOMPARE(pane->font().family(), QString("Arial"));
+    QCOMPARE(pane->font().pointSizeF(), 9.0);
+    QVERIFY(pane->font().bold());
+    QCOMPARE(pane->colorFondo(), colores::kFondoVentana);
+    // Extra room goes to the result pane.
+    const int antes = pane->height();
+    v.w->resize(1000, 800);
+    QTest::qWait(20);
+    QVERIFY(pane->height() > antes + 200);
+}
+
+void TstVentana::barra() {
+    VentanaPrueba v;
+    auto* barra = v.hijo<QToolBar>("TBTextBox");
+    QCOMPARE(v.w->toolBarArea(barra), Qt::BottomToolBarArea);
+    QVERIFY(!barra->isMovable());
+    QCOMPARE(barra->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QCOMPARE(barra->iconSize(), QSize(32, 32));
+    const std::pair<QString, QString> esperados[15] = {
+        {"Fuente", "Fuente"},
+        {"Color  -  Fuente", "Color de la Fuente"},
+        {"Color  -  Fondo", "Color de Fondo"},
+        {"", ""},
+        {"Conf. Default", T(u"Configuraci\u00f3n Predeterminada")},
+        {"", ""},
+        {"Generar", "Generar"},
+        {"", ""},
+        {"Limpiar", T(u"Limpiar el C\u00f3digo Resultante")},
+        {"", ""},
+        {"Guardar .txt", "Guardar Cambios"},
+        {"", ""},
+        {"Guardar .frm", T(u"Adiciona el C\u00f3digo a un Formulario")},
+        {"", ""},
+        {"Salir", "Salir a Windows"},
+    };
+    QCOMPARE(barra->actions().size(), 15);
+    for (int i = 1; i <= 15; ++i) {
+        QAction* a = v.w->boton(i);
+        QCOMPARE(barra->actions().at(i - 1), a);
+        const auto& [caption, tip] = esperados[i - 1];
+        QCOMPARE(a->isSeparator(), caption.isEmpty());
+        if (caption.isEmpty())
+            continue;
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->toolTip(), tip);
+        QVERIFY(a->isEnabled());
+        QVERIFY(!a->icon().isNull());
+        QVERIFY(!a->icon().pixmap(32, 32).isNull());
+    }
+    QVERIFY(!v.hijo<QPushButton>("cmdGenerar")->icon().isNull());
+}
+
+void TstVentana::menus() {
+    VentanaPrueba v;
+    const QList<QAction*> arriba = v.w->menuBar()->actions();
+    QCOMPARE(arriba.size(), 2);
+    QCOMPARE(arriba.at(0)->text(), QString("&Archivo"));
+    QCOMPARE(arriba.at(1)->text(), QString("A&cerca..."));
+    const struct {
+        const char* nombre;
+        QString texto;
+        QKeySequence atajo;
+        bool habilitado;
+    } items[] = {{"guardar", "&Guardar", QKeySequence("Ctrl+G"), false},
+                 {"limpiar", "&Limpiar", QKeySequence("Ctrl+L"), false},
+                 {"salir", "&Salir", QKeySequence("Ctrl+S"), true},
+                 {"acercaQuertix", "Acerca de Quertix", QKeySequence("F1"), true}};
+    for (const auto& i : items) {
+        auto* a = v.w->findChild<QAction*>(i.nombre);
+        QVERIFY2(a, i.nombre);
+        QCOMPARE(a->text(), i.texto);
+        QCOMPARE(a->shortcut(), i.atajo);
+        QCOMPARE(a->isEnabled(), i.habilitado);
+    }
+    const QList<QAction*> archivo = arriba.at(0)->menu()->actions();
+    QCOMPARE(archivo.size(), 4);
+    QVERIFY(archivo.at(2)->isSeparator());
+}
+
+void TstVentana::rechazosDeGenerar_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("enter");
+    QTest::addColumn<QString>("previo"); // a name generated before, or empty
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<int>("icono");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("foco");
+    QTest::addColumn<QString>("nombreDespues");
+    QTest::newRow("sin nombre") << "" << "cmdOk" << "" << "Ingrese el Nombre del TextBox." << int(Icono::Exclamacion)
+                                << kAtencion << "txtNombre" << "";
+    const QString igual = T(u"El nombre del Control que recibir\u00e1 el foco al presionar Enter,") + "\r\n" +
+                          "no puede llamarse igual que el TextBox validado.";
+    QTest::newRow("enter igual al nombre") << "txtEdad" << "TXTEDAD" << "" << igual << int(Icono::Exclamacion)
+                                           << kAtencion << "txtEnter" << "txtEdad";
+    QTest::newRow("enter igual con enie") << T(u"txt\u00d1u") << T(u"TXT\u00f1U") << "" << igual
+                                          << int(Icono::Exclamacion) << kAtencion << "txtEnter" << T(u"txt\u00d1u");
+    QTest::newRow("nombre ya generado en otra caja") << "Text1" << "" << "text1"
+                                                     << T(u"Ya se ha hecho la validaci\u00f3n de un TextBox con ese nombre.")
+                                                     << int(Icono::Critico) << "Quertix" << "txtNombre" << "";
+}
+
+void TstVentana::rechazosDeGenerar() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, enter);
+    QFETCH(QString, previo);
+    QFETCH(QString, mensaje);
+    QFETCH(int, icono);
+    QFETCH(QString, titulo);
+    QFETCH(QString, foco);
+    QFETCH(QString, nombreDespues);
+    VentanaPrueba v;
+    auto* txtNombre = v.hijo<QLineEdit>("txtNombre");
+    auto* txtEnter = v.hijo<QLineEdit>("txtEnter");
+    v.w->panel().elegirTipo(2);
+    if (!previo.isEmpty()) {
+        txtNombre->setText(previo);
+        v.w->cmdGenerar_Click();
+        v.w->panel().elegirTipo(2);
+    }
+    const QString codigo = v.w->estado().sCodigo;
+    const bool guardado = v.w->estado().bGuardado;
+    v.hijo<QWidget>("cmdGenerar")->setFocus();
+    txtNombre->setText(nombre);
+    txtEnter->setText(enter);
+    v.dialogos->mensajes.clear();
+    v.w->cmdGenerar_Click();
+    QCOMPARE(v.dialogos->mensajes.size(), 1);
+    const Mensaje m = v.dialogos->mensajes.first();
+    QCOMPARE(m.texto, mensaje);
+    QCOMPARE(int(m.icono), icono);
+    QCOMPARE(m.botones, Botones::Aceptar);
+    QCOMPARE(m.titulo, titulo);
+    QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+    QCOMPARE(txtNombre->text(), nombreDespues);
+    QCOMPARE(v.w->estado().sCodigo, codigo);
+    QCOMPARE(bool(v.w->estado().bGuardado), guardado);
+    QCOMPARE(v.w->estado().sTipoElegido, v.w->estado().sTipoEnteros); // the panel is untouched
+}
+
+void TstVentana::conjuntoVacioPregunta() {
+    VentanaPrueba v;
+    auto* txtNombre = v.hijo<QLineEdit>("txtNombre");
+    txtNombre->setText("txtTotal");
+    v.hijo<QLineEdit>("txtEnter")->setText("cmdOk");
+    v.dialogos->respuestas = {Respuesta::No};
+    v.w->cmdGenerar_Click();
+    QCOMPARE(v.dialogos->mensajes.size(), 1);
+    const Mensaje esperado{T(u"El TextBox ser\u00e1 de solo lectura, no acepta ning\u00fan caracter") + "\r\n" +
+                               "Desea Continuar?",
+                           Icono::Pregunta, Botones::SiNo, Respuesta::Si, "Quertix"};
+    QVERIFY(v.dialogos->mensajes.first() == esperado);
+    QVERIFY(v.w->estado().sCodigo.isEmpty());
+    QVERIFY(v.w->estado().bGuardado);
+    QCOMPARE(v.w->estado().cantidadNombres(), 0);
+    QCOMPARE(txtNombre->text(), QString("txtTotal"));
+    QCOMPARE(v.hijo<QLineEdit>("txtEnter")->text(), QString("cmdOk"));
+
+    v.dialogos->respuestas = {Respuesta::Si};
+    v.w->cmdGenerar_Click();
+    QVERIFY(v.w->estado().sCodigo.contains("    Else\r\n        KeyAscii = 0\r\n    End If"));
+    QVERIFY(!v.w->estado().sCodigo.contains("InStr"));
+}
+
+void TstVentana::dosGeneraciones() {
+    VentanaPrueba v;
+    auto& e = v.w->estado();
+    auto* txtNombre = v.hijo<QLineEdit>("txtNombre");
+    auto* txtEnter = v.hijo<QLineEdit>("txtEnter");
+    auto* pane = v.hijo<CajaTextoRica>("txtResultado");
+    e.lColorFuente = ColorVB::rgb(0, 128, 0);
+
+    v.hijo<QComboBox>("cmbTipos")->setCurrentIndex(2);
+    emit v.hijo<QComboBox>("cmbTipos")->activated(2);
+    txtNombre->setText("txtCodigo");
+    txtEnter->setText("txtPrecio");
+    QTest::mouseClick(v.hijo<QWidget>("cmdGenerar"), Qt::LeftButton);
+    const QString primero = e.sCodigo;
+    QVERIFY(primero.startsWith("'///"));
+    QVERIFY(primero.contains("InStr(\"1234567890-\", Chr(KeyAscii))"));
+    QVERIFY(!e.bGuardado);
+    QVERIFY(e.colNombres->contiene("txtcodigo"));
+    QCOMPARE(txtNombre->text(), QString("txtPrecio"));
+    QVERIFY(txtEnter->text().isEmpty());
+    QCOMPARE(v.hijo<QComboBox>("cmbTipos")->currentIndex(), -1);
+    QVERIFY(e.sTipoElegido.isEmpty());
+
+    // Manual mode: digits and operators.
+    Clic(v.hijo<QWidget>("optManual"));
+    Clic(v.hijo<QWidget>("chkNumeros"));
+    Clic(v.hijo<QWidget>("chkOperadores"));
+    QTest::mouseClick(v.hijo<QWidget>("cmdGenerar"), Qt::LeftButton);
+    QVERIFY(e.sCodigo.startsWith(primero + "\r\n'///"));
+    QVERIFY(e.sCodigo.contains("InStr(\"1234567890-+*/%#$\\^<>\", Chr(KeyAscii))"));
+    QVERIFY(!e.sCodigo.contains("\r\n\r\n"));
+    QVERIFY(!v.hijo<QAbstractButton>("chkNumeros")->isChecked());
+    QVERIFY(v.hijo<QAbstractButton>("optManual")->isChecked());
+    QCOMPARE(pane->texto(), e.sCodigo);
+    for (int i = 0; i < pane->document()->characterCount() - 1; i += 97)
+        if (pane->document()->characterAt(i) != QChar::ParagraphSeparator)
+            QCOMPARE(pane->colorEn(i), std::optional<ColorVB>(e.lColorFuente));
+    QCOMPARE(pane->textCursor().position(), 0);
+    QVERIFY(!pane->textCursor().hasSelection());
+    QVERIFY(v.w->findChild<QAction*>("guardar")->isEnabled());
+}
+
+void TstVentana::generarDesdeLaBarraEsElMismoComando() {
+    VentanaPrueba v;
+    v.w->despachar(v.w->boton(7));
+    QCOMPARE(v.dialogos->mensajes.size(), 1);
+    QCOMPARE(v.dialogos->mensajes.first().texto, QString("Ingrese el Nombre del TextBox."));
+    v.hijo<QLineEdit>("txtNombre")->setText("a");
+    v.w->panel().elegirTipo(0);
+    v.w->boton(7)->trigger();
+    QVERIFY(v.w->estado().sCodigo.contains("Quertix: a/"));
+}
+
+void TstVentana::sonidoDeGenerar() {
+    for (bool conArchivo : {false, true}) {
+        VentanaPrueba v(conArchivo ? QStringList{"Generar.wav"} : QStringList{});
+        v.hijo<QLineEdit>("txtNombre")->setText("txtA");
+        v.w->panel().elegirTipo(0);
+        v.w->cmdGenerar_Click();
+        QVERIFY(!v.w->estado().sCodigo.isEmpty());
+        if (conArchivo)
+            QCOMPARE(v.sonido->llamadas, QStringList{v.carpeta.filePath("GenerarWav/Generar.wav")});
+        else
+            QVERIFY(v.sonido->llamadas.isEmpty());
+    }
+}
+
+void TstVentana::teclasEnLosNombres_data() {
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("modificadores");
+    QTest::addColumn<QString>("esperado"); // after "ab" was typed first
+    QTest::addColumn<QString>("foco");
+    for (const char* campo : {"txtNombre", "txtEnter"}) {
+        const QString c(campo);
+        QTest::addRow("%s letra", campo) << c << int(Qt::Key_X) << "x" << 0 << "abx" << c;
+        QTest::addRow("%s espacio", campo) << c << int(Qt::Key_Space) << " " << 0 << "ab" << c;
+        QTest::addRow("%s enie", campo) << c << 0 << T(u"\u00f1") << 0 << T(u"ab\u00f1") << c;
+        QTest::addRow("%s ENIE", campo) << c << 0 << T(u"\u00d1") << 0 << T(u"ab\u00d1") << c;
+        QTest::addRow("%s o con tilde", campo) << c << 0 << T(u"\u00f3") << 0 << "ab" << c;
+        QTest::addRow("%s guion", campo) << c << int(Qt::Key_Minus) << "-" << 0 << "ab" << c;
+        QTest::addRow("%s punto", campo) << c << int(Qt::Key_Period) << "." << 0 << "ab" << c;
+        QTest::addRow("%s guion bajo y cifra", campo) << c << 0 << "_" << 0 << "ab_" << c;
+        QTest::addRow("%s fuera de la pagina", campo) << c << 0 << T(u"\u4e2d") << 0 << "ab" << c;
+        QTest::addRow("%s retroceso", campo) << c << int(Qt::Key_Backspace) << "\b" << 0 << "a" << c;
+        QTest::addRow("%s Ctrl+V", campo) << c << int(Qt::Key_V) << "\x16" << int(Qt::ControlModifier) << "ab" << c;
+        QTest::addRow("%s Enter", campo) << c << int(Qt::Key_Return) << "\r" << 0 << "ab"
+                                         << (c == "txtEnter" ? "cmdGenerar" : "txtNombre");
+    }
+}
+
+void TstVentana::teclasEnLosNombres() {
+    QFETCH(QString, campo);
+    QFETCH(int, tecla);
+    QFETCH(QString, texto);
+    QFETCH(int, modificadores);
+    QFETCH(QString, esperado);
+    QFETCH(QString, foco);
+    VentanaPrueba v;
+    auto* f = v.w->findChild<QLineEdit*>(campo);
+    f->setFocus();
+    QCOMPARE(QApplication::focusWidget(), f);
+    Escribir(f, "ab");
+    Tecla(f, tecla, texto, Qt::KeyboardModifiers(modificadores));
+    QCOMPARE(f->text(), esperado);
+    QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+}
+
+void TstVentana::rutasDePegado() {
+    VentanaPrueba v;
+    auto* f = v.hijo<QLineEdit>("txtEnter");
+    f->setFocus();
+    QApplication::clipboard()->setText(T(u"cmd Acept\u00e1r-1\u00f1"));
+    Tecla(f, Qt::Key_V, "\x16", Qt::ControlModifier);
+    QVERIFY(f->text().isEmpty()); // the code of Ctrl+V is dropped
+    Tecla(f, Qt::Key_Insert, QString(), Qt::ShiftModifier);
+    QCOMPARE(f->text(), T(u"cmdAceptr1\u00f1"));
+    f->clear();
+    f->paste(); // what the context menu and the middle button do
+    QCOMPARE(f->text(), T(u"cmdAceptr1\u00f1"));
+    f->clear();
+    QInputMethodEvent ime(QString(), {});
+    ime.setCommitString(T(u"na m\u00e9"));
+    QApplication::sendEvent(f, &ime);
+    QCOMPARE(f->text(), QString("nam"));
+    QApplication::clipboard()->setText(QString(60, 'z'));
+    f->clear();
+    f->paste();
+    QCOMPARE(f->text(), QString(34, 'z'));
+    // Ctrl+C still copies.
+    f->setText("copiame");
+    f->selectAll();
+    QApplication::clipboard()->clear();
+    Tecla(f, Qt::Key_C, "\x03", Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("copiame"));
+}
+
+void TstVentana::bloqueoConBotonDerecho() {
+    VentanaPrueba v;
+    for (const char* nombre : {"txtNombre", "txtEnter"}) {
+        auto* f = v.hijo<QLineEdit>(nombre);
+        QTest::mousePress(f, Qt::RightButton);
+        QTest::mouseRelease(f, Qt::RightButton);
+        QVERIFY(f->isReadOnly());
+        f->setFocus();
+        Tecla(f, 0, "-");
+        QVERIFY(!f->isReadOnly());
+        QVERIFY(f->text().isEmpty());
+        Tecla(f, Qt::Key_Q, "q");
+        QCOMPARE(f->text(), QString("q"));
+    }
+}
+
+void TstVentana::duplicadoAlSalirDelNombre() {
+    VentanaPrueba v;
+    auto* txtNombre = v.hijo<QLineEdit>("txtNombre");
+    auto* cmd = v.hijo<QWidget>("cmdGenerar");
+    // Before anything was generated, and with an empty field, leaving says nothing.
+    txtNombre->setFocus();
+    txtNombre->setText("txtEdad");
+    cmd->setFocus(Qt::TabFocusReason);
+    QVERIFY(v.dialogos->mensajes.isEmpty());
+    v.w->panel().elegirTipo(0);
+    v.w->cmdGenerar_Click();
+    txtNombre->setFocus();
+    txtNombre->clear();
+    cmd->setFocus(Qt::TabFocusReason);
+    QVERIFY(v.dialogos->mensajes.isEmpty());
+
+    txtNombre->setFocus();
+    Escribir(txtNombre, "TXTedad");
+    cmd->setFocus(Qt::TabFocusReason);
+    QCOMPARE(v.dialogos->mensajes.size(), 1);
+    QVERIFY(v.dialogos->mensajes.first() ==
+            (Mensaje{T(u"Ya se ha hecho la validaci\u00f3n de un TextBox con ese nombre."), Icono::Critico,
+                     Botones::Aceptar, Respuesta::Aceptar, "Quertix"}));
+    QVERIFY(txtNombre->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), txtNombre);
+}
+
+void TstVentana::cajaManual() {
+    VentanaPrueba v;
+    Clic(v.hijo<QWidget>("optManual"));
+    auto* m = v.hijo<CajaManual>("txtManual");
+    QVERIFY(m->isEnabled());
+    m->setFocus();
+    Escribir(m, "a\"b");
+    Tecla(m, Qt::Key_Return, "\r");
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("txtEnter"));
+    QCOMPARE(v.w->estado().sManual, QString("a\"b"));
+    m->setFocus();
+    Tecla(m, 0, T(u"\u4e2d"));
+    QCOMPARE(v.w->estado().sManual, QString("a\"b"));
+    // Pasted line breaks come in as CR LF and count as two characters.
+    QApplication::clipboard()->setText(T(u"x\ny\u0100"));
+    m->paste();
+    QCOMPARE(v.w->estado().sManual, QString("a\"bx\r\ny"));
+    m->clear();
+    Escribir(m, QString(100, 'k'));
+    QCOMPARE(v.w->estado().sManual.size(), 100);
+    Tecla(m, Qt::Key_K, "k");
+    QCOMPARE(v.w->estado().sManual.size(), 100);
+    m->selectAll();
+    Tecla(m, Qt::Key_J, "j"); // typing over a selection is still possible
+    QCOMPARE(v.w->estado().sManual, QString("j"));
+
+    // The generated literal is valid: the quote doubled, the tab as Chr(9).
+    m->clear();
+    QApplication::clipboard()->setText("\"\t");
+    m->paste();
+    v.hijo<QLineEdit>("txtNombre")->setText("txtX");
+    v.w->cmdGenerar_Click();
+    QVERIFY(v.w->estado().sCodigo.contains("If InStr(\"\"\"\" & Chr(9), Chr(KeyAscii)) = 0"));
+}
+
+void TstVentana::cambioDelPanel_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("habilitados");
+    QTest::newRow("codigo") << "End Sub" << true;
+    QTest::newRow("solo espacios") << "   " << false;
+    QTest::newRow("un salto de linea") << "\r\n" << true;
+    QTest::newRow("vacio") << "" << false;
+}
+
+void TstVentana::cambioDelPanel() {
+    QFETCH(QString, texto);
+    QFETCH(bool, habilitados);
+    VentanaPrueba v;
+    // Right after start the toolbar is enabled while the menu items are not.
+    QVERIFY(v.w->boton(9)->isEnabled());
+    QVERIFY(!v.w->findChild<QAction*>("limpiar")->isEnabled());
+    auto* pane = v.hijo<CajaTextoRica>("txtResultado");
+    v.hijo<QLineEdit>("txtFont")->setText("Liberation Mono");
+    pane->fijarTexto("x");
+    pane->fijarTexto(texto);
+    for (int i : {9, 11, 13})
+        QCOMPARE(v.w->boton(i)->isEnabled(), habilitados);
+    QCOMPARE(v.w->findChild<QAction*>("guardar")->isEnabled(), habilitados);
+    QCOMPARE(v.w->findChild<QAction*>("limpiar")->isEnabled(), habilitados);
+    QCOMPARE(pane->font().family(), QString("Liberation Mono"));
+    QVERIFY(pane->font().bold()); // only the name follows txtFont
+}
+
+void TstVentana::separadoresYMenusSinBoton() {
+    VentanaPrueba v;
+    for (int i : {4, 6, 8, 10, 12, 14})
+        v.w->despachar(v.w->boton(i));
+    QVERIFY(v.dialogos->mensajes.isEmpty());
+    QVERIFY(v.w->isVisible());
+}
+
+void TstVentana::ctrlSCierra() {
+    VentanaPrueba v;
+    QTest::keyClick(v.w.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!v.w->isVisible());
+    QVERIFY(!v.w->estado().colNombres);
+}
+
+void TstVentana::milManejadoresComoSiSeRehiciera() {
+    VentanaPrueba v;
+    auto& e = v.w->estado();
+    auto* txtNombre = v.hijo<QLineEdit>("txtNombre");
+    auto* pane = v.hijo<CajaTextoRica>("txtResultado");
+    e.lColorFuente = colores::kFondoVentana;
+    for (int i = 0; i < 1000; ++i) {
+        txtNombre->setText(QStringLiteral("txt%1").arg(i));
+        v.w->panel().elegirTipo(i % 6);
+        v.w->cmdGenerar_Click();
+    }
+    QCOMPARE(e.cantidadNombres(), 1000);
+    QCOMPARE(pane->texto(), e.sCodigo);
+    QCOMPARE(pane->colorUniforme(), std::optional<ColorVB>(colores::kFondoVentana));
+    const int ultimo = pane->document()->characterCount() - 2;
+    QCOMPARE(pane->colorEn(ultimo), std::optional<ColorVB>(colores::kFondoVentana));
+    QCOMPARE(pane->colorEn(0), std::optional<ColorVB>(colores::kFondoVentana));
+    QCOMPARE(pane->textCursor().position(), 0);
+
+    // After a hand edit the pane is rebuilt from the document instead.
+    pane->setFocus();
+    Tecla(pane, Qt::Key_Z, "z");
+    txtNombre->setText("txtFinal");
+    v.w->panel().elegirTipo(0);
+    v.w->cmdGenerar_Click();
+    QCOMPARE(pane->texto(), e.sCodigo);
+    QVERIFY(!pane->texto().startsWith("z"));
+}
+
+void TstVentana::accesibilidad() {
+    VentanaPrueba v;
+    for (const char* n : {"txtNombre", "txtEnter", "cmbTipos", "txtManual", "txtResultado", "cmdGenerar", "chkLetras",
+                          "optAuto"}) {
+        QWidget* w = v.hijo<QWidget>(n);
+        QVERIFY2(!w->accessibleName().isEmpty(), n);
+    }
+    // Tab order follows the visual order: left column first, then presets and Generate.
+    QCOMPARE(SiguienteTab(v.hijo<QWidget>("txtNombre"))->objectName(), QString("chkCopyPaste"));
+    QWidget* w = v.hijo<QWidget>("txtEnter");
+    QStringList orden;
+    for (int i = 0; i < 4; ++i) {
+        w = SiguienteTab(w);
+        orden << w->objectName();
+    }
+    QCOMPARE(orden, (QStringList{"optAuto", "cmbTipos", "cmdGenerar", "optManual"}));
+}
+
+QTEST_MAIN(TstVentana)
+#include "tst_ventana.moc"
