@@ -1,0 +1,97 @@
+#pragma once
+
+// Small tools the file tests share: reading and laying out real files, and the fixture
+// form files, which hold what real form files hold (Windows-1252 letters, both kinds of
+// line end, bytes the code page leaves undefined, NUL bytes, no final line break).
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace quertix::pruebas {
+
+inline QByteArray leer(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<no se pudo leer>");
+    return f.readAll();
+}
+
+inline bool escribir(const QString& ruta, const QByteArray& bytes) {
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The whole mode (type and permission bits) of a path, without following a link; 0 when
+// nothing is there.
+inline mode_t modoDe(const QString& ruta) {
+    struct stat datos {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_mode : 0;
+}
+
+inline bool fijarPermisos(const QString& ruta, mode_t permisos) {
+    return ::chmod(QFile::encodeName(ruta).constData(), permisos) == 0;
+}
+
+// Every entry of a folder, hidden ones included, sorted: what "nothing else was left
+// behind" is checked against.
+inline QStringList entradas(const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                   QDir::Name);
+}
+
+inline bool crearFifo(const QString& ruta) { return ::mkfifo(QFile::encodeName(ruta).constData(), 0644) == 0; }
+
+// A listening UNIX socket's file; the descriptor stays open until the test ends.
+inline bool crearSocket(const QString& ruta) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    const QByteArray n = QFile::encodeName(ruta);
+    if (static_cast<size_t>(n.size()) >= sizeof(direccion.sun_path))
+        return false;
+    std::memcpy(direccion.sun_path, n.constData(), static_cast<size_t>(n.size()));
+    return ::bind(fd, reinterpret_cast<sockaddr*>(&direccion), sizeof(direccion)) == 0;
+}
+
+inline bool crearEnlace(const QString& destino, const QString& ruta) {
+    return ::symlink(QFile::encodeName(destino).constData(), QFile::encodeName(ruta).constData()) == 0;
+}
+
+inline QString destinoDeEnlace(const QString& ruta) {
+    char destino[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(ruta).constData(), destino, sizeof(destino));
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(destino, n));
+}
+
+inline bool somosRoot() { return ::geteuid() == 0; }
+
+// The fixture form files, by name, as Windows-1252 bytes.
+inline QList<QPair<const char*, QByteArray>> formulariosDePrueba() {
+    return {
+        {"formulario con CR LF y acentos",
+         QByteArray("VERSION 5.00\r\nBegin VB.Form frmDatos\r\n   Caption         =   \"A\xf1o \xbfSe\xf1" "al? \xe1\"\r\n"
+                    "End\r\nAttribute VB_Name = \"frmDatos\"\r\nPrivate Sub Form_Load()\r\nEnd Sub\r\n")},
+        {"formulario con LF y sin salto final",
+         QByteArray("VERSION 5.00\nBegin VB.Form frmNi\xf1o\n   Caption = \"\xbf" "D\xf3nde?\"\nEnd\nPrivate Sub x()\nEnd Sub")},
+        {"bytes sin caracter en 1252 y NUL",
+         QByteArray("Begin\r\n\x81\x8d\x8f\x90\x9d", 12) + QByteArray(3, '\0') + QByteArray("\xff\xfe\r\nEnd\r\n")},
+        {"archivo vacio", QByteArray()},
+    };
+}
+
+} // namespace quertix::pruebas

@@ -1,0 +1,334 @@
+#include "files/FusionFormulario.h"
+
+#include "files/ArchivosDePrueba.h"
+#include "files/FallosProgramados.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+using namespace quertix;
+using namespace quertix::pruebas;
+
+namespace {
+
+const QByteArray kBanner =
+    "'///////////////////////////////////CODIGO GENERADO POR QUERTIX///////////////////////////////////";
+
+// A result as the pane holds it: handlers with CR LF and the letters of the code page.
+QString resultadoDePrueba() {
+    return QString::fromUtf16(u"Private Sub txtA\u00f1o_KeyPress(KeyAscii As Integer)\r\n"
+                              u"    If InStr(\"\u00e1\u00e9\u00ed\u00f3\u00fa\u00f1\u00bf\", Chr(KeyAscii)) = 0 Then KeyAscii = 0\r\n"
+                              u"End Sub\r\n");
+}
+QByteArray resultadoDePrueba1252() {
+    return "Private Sub txtA\xf1o_KeyPress(KeyAscii As Integer)\r\n"
+           "    If InStr(\"\xe1\xe9\xed\xf3\xfa\xf1\xbf\", Chr(KeyAscii)) = 0 Then KeyAscii = 0\r\n"
+           "End Sub\r\n";
+}
+
+QByteArray extendido(const QByteArray& formulario, const QByteArray& anexo) {
+    return formulario + "\r\n" + kBanner + "\r\n" + anexo;
+}
+
+// A form file in its own folder, and what must hold when a merge did not happen: the form
+// file with its bytes and bits, and a folder with nothing added or taken away.
+struct Carpeta {
+    QTemporaryDir dir;
+    QString ruta(const QString& nombre = "Form1.frm") const { return dir.path() + "/" + nombre; }
+};
+
+} // namespace
+
+class TstFusionFormulario : public QObject {
+    Q_OBJECT
+private slots:
+    void extiendeConservandoCadaByte_data();
+    void extiendeConservandoCadaByte();
+    void dosFusionesDosBanners();
+    void conservaPermisos_data();
+    void conservaPermisos();
+    void enlaceSigueSiendoEnlace_data();
+    void enlaceSigueSiendoEnlace();
+    void tempFormExistenteNoSeToca_data();
+    void tempFormExistenteNoSeToca();
+    void formularioQueNoSePuedeReemplazar_data();
+    void formularioQueNoSePuedeReemplazar();
+    void archivoIncorrecto_data();
+    void archivoIncorrecto();
+    void caracterSinByteNoTocaNada();
+    void falloEnUnPaso_data();
+    void falloEnUnPaso();
+    void sinRenombrarSeCopiaDeVuelta();
+};
+
+void TstFusionFormulario::extiendeConservandoCadaByte_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QByteArray>("formulario");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QByteArray>("anexo");
+    for (const auto& [caso, bytes] : formulariosDePrueba())
+        QTest::newRow(caso) << "Form1.frm" << bytes << resultadoDePrueba() << resultadoDePrueba1252();
+    QTest::newRow("resultado vacio: CR LF, banner, CR LF")
+        << "Form1.frm" << formulariosDePrueba().at(0).second << QString() << QByteArray();
+    QTest::newRow("otra extension se extiende igual")
+        << "notas.txt" << QByteArray("texto cualquiera\r\n") << resultadoDePrueba() << resultadoDePrueba1252();
+    QTest::newRow("nombre con espacios y acentos")
+        << QString::fromUtf16(u"Formulario de año.frm") << formulariosDePrueba().at(0).second << QString("x")
+        << QByteArray("x");
+}
+
+void TstFusionFormulario::extiendeConservandoCadaByte() {
+    QFETCH(QString, nombre);
+    QFETCH(QByteArray, formulario);
+    QFETCH(QString, texto);
+    QFETCH(QByteArray, anexo);
+    Carpeta c;
+    QVERIFY(escribir(c.ruta(nombre), formulario));
+    const auto r = FusionarFormulario(c.ruta(nombre), texto);
+    QCOMPARE(r.desenlace, DesenlaceFusion::Extendido);
+    QCOMPARE(leer(c.ruta(nombre)), extendido(formulario, anexo));
+    QCOMPARE(entradas(c.dir.path()), QStringList{nombre}); // no TempForm.txt left
+}
+
+void TstFusionFormulario::dosFusionesDosBanners() {
+    Carpeta c;
+    const QByteArray formulario = formulariosDePrueba().at(0).second;
+    QVERIFY(escribir(c.ruta(), formulario));
+    QCOMPARE(FusionarFormulario(c.ruta(), resultadoDePrueba()).desenlace, DesenlaceFusion::Extendido);
+    QCOMPARE(FusionarFormulario(c.ruta(), resultadoDePrueba()).desenlace, DesenlaceFusion::Extendido);
+    QCOMPARE(leer(c.ruta()), extendido(extendido(formulario, resultadoDePrueba1252()), resultadoDePrueba1252()));
+}
+
+void TstFusionFormulario::conservaPermisos_data() {
+    QTest::addColumn<int>("permisos");
+    QTest::newRow("rw-------") << 0600;
+    QTest::newRow("rw-r-----") << 0640;
+    QTest::newRow("rw-rw-r--") << 0664;
+}
+
+void TstFusionFormulario::conservaPermisos() {
+    QFETCH(int, permisos);
+    Carpeta c;
+    QVERIFY(escribir(c.ruta(), "VERSION 5.00\r\n"));
+    QVERIFY(fijarPermisos(c.ruta(), static_cast<mode_t>(permisos)));
+    QCOMPARE(FusionarFormulario(c.ruta(), "x").desenlace, DesenlaceFusion::Extendido);
+    QCOMPARE(modoDe(c.ruta()), mode_t(S_IFREG | permisos));
+}
+
+void TstFusionFormulario::enlaceSigueSiendoEnlace_data() {
+    QTest::addColumn<QString>("destinoDelEnlace");
+    QTest::newRow("enlace relativo a otra carpeta") << "proyecto/Form1.frm";
+    QTest::newRow("enlace a un enlace") << "segundo.frm";
+}
+
+void TstFusionFormulario::enlaceSigueSiendoEnlace() {
+    QFETCH(QString, destinoDelEnlace);
+    Carpeta c;
+    QVERIFY(QDir(c.dir.path()).mkdir("proyecto"));
+    const QString real = c.ruta("proyecto/Form1.frm");
+    const QByteArray formulario = formulariosDePrueba().at(1).second;
+    QVERIFY(escribir(real, formulario));
+    QVERIFY(crearEnlace("proyecto/Form1.frm", c.ruta("segundo.frm")));
+    QVERIFY(crearEnlace(destinoDelEnlace, c.ruta("Enlace.frm")));
+
+    QCOMPARE(FusionarFormulario(c.ruta("Enlace.frm"), resultadoDePrueba()).desenlace, DesenlaceFusion::Extendido);
+
+    QVERIFY(S_ISLNK(modoDe(c.ruta("Enlace.frm"))));
+    QCOMPARE(destinoDeEnlace(c.ruta("Enlace.frm")), destinoDelEnlace);
+    QVERIFY(S_ISLNK(modoDe(c.ruta("segundo.frm"))));
+    QCOMPARE(leer(real), extendido(formulario, resultadoDePrueba1252()));
+    QCOMPARE(entradas(c.dir.path()), (QStringList{"Enlace.frm", "proyecto", "segundo.frm"}));
+    QCOMPARE(entradas(c.ruta("proyecto")), QStringList{"Form1.frm"});
+}
+
+// Whatever is called TempForm.txt before the run belongs to someone: not written, not
+// followed, not deleted; and the form file is not extended.
+void TstFusionFormulario::tempFormExistenteNoSeToca_data() {
+    QTest::addColumn<QString>("situacion");
+    QTest::newRow("un archivo") << "archivo";
+    QTest::newRow("un archivo de solo lectura") << "archivo de solo lectura";
+    QTest::newRow("una carpeta") << "carpeta";
+    QTest::newRow("un enlace a otro archivo") << "enlace";
+    QTest::newRow("un enlace roto") << "enlace roto";
+    QTest::newRow("el formulario elegido se llama TempForm.txt") << "el mismo";
+}
+
+void TstFusionFormulario::tempFormExistenteNoSeToca() {
+    QFETCH(QString, situacion);
+    Carpeta c;
+    const QString temp = c.ruta("TempForm.txt");
+    QString formulario = c.ruta();
+    QVERIFY(escribir(formulario, formulariosDePrueba().at(0).second));
+    QVERIFY(escribir(c.ruta("ajeno.txt"), "de otro"));
+    if (situacion.startsWith("archivo"))
+        QVERIFY(escribir(temp, "notas del usuario"));
+    if (situacion == "archivo de solo lectura")
+        QVERIFY(fijarPermisos(temp, 0444));
+    if (situacion == "carpeta")
+        QVERIFY(QDir(c.dir.path()).mkdir("TempForm.txt"));
+    if (situacion == "enlace")
+        QVERIFY(crearEnlace("ajeno.txt", temp));
+    if (situacion == "enlace roto")
+        QVERIFY(crearEnlace("no-existe.txt", temp));
+    if (situacion == "el mismo")
+        formulario = temp;
+    if (situacion == "el mismo")
+        QVERIFY(escribir(temp, "notas del usuario"));
+    const QStringList antes = entradas(c.dir.path());
+    const mode_t modoTemp = modoDe(temp);
+
+    const auto r = FusionarFormulario(formulario, resultadoDePrueba());
+
+    QCOMPARE(r.desenlace, DesenlaceFusion::ErrorCopia);
+    QCOMPARE(r.motivo, QString::fromUtf16(u"ya hay un «TempForm.txt» en la carpeta, que no se toca"));
+    QCOMPARE(entradas(c.dir.path()), antes);
+    QCOMPARE(modoDe(temp), modoTemp);
+    QCOMPARE(leer(c.ruta()), formulariosDePrueba().at(0).second);
+    QCOMPARE(leer(c.ruta("ajeno.txt")), QByteArray("de otro"));
+    if (S_ISREG(modoTemp))
+        QCOMPARE(leer(temp), QByteArray("notas del usuario"));
+    if (S_ISLNK(modoTemp))
+        QVERIFY(destinoDeEnlace(temp) == "ajeno.txt" || destinoDeEnlace(temp) == "no-existe.txt");
+    if (S_ISDIR(modoTemp))
+        QCOMPARE(entradas(temp), QStringList());
+    fijarPermisos(temp, 0644);
+}
+
+// Read-only is decided on the bits, so these hold for the superuser too.
+void TstFusionFormulario::formularioQueNoSePuedeReemplazar_data() {
+    QTest::addColumn<QString>("situacion");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("formulario de solo lectura") << "solo lectura" << "el archivo es de solo lectura";
+    QTest::newRow("carpeta del formulario de solo lectura") << "carpeta" << "la carpeta es de solo lectura";
+    QTest::newRow("enlace a un formulario de solo lectura") << "enlace" << "el archivo es de solo lectura";
+    QTest::newRow("enlace a una carpeta de solo lectura") << "carpeta del destino" << "la carpeta es de solo lectura";
+}
+
+void TstFusionFormulario::formularioQueNoSePuedeReemplazar() {
+    QFETCH(QString, situacion);
+    QFETCH(QString, motivo);
+    Carpeta c;
+    QVERIFY(QDir(c.dir.path()).mkdir("sub"));
+    const QString real = c.ruta("sub/Form1.frm");
+    const QByteArray bytes = formulariosDePrueba().at(2).second;
+    QVERIFY(escribir(real, bytes));
+    QString elegido = real;
+    if (situacion == "enlace" || situacion == "carpeta del destino") {
+        QVERIFY(crearEnlace("sub/Form1.frm", c.ruta("Enlace.frm")));
+        elegido = c.ruta("Enlace.frm");
+    }
+    if (situacion == "solo lectura" || situacion == "enlace")
+        QVERIFY(fijarPermisos(real, 0444));
+    if (situacion == "carpeta" || situacion == "carpeta del destino")
+        QVERIFY(fijarPermisos(c.ruta("sub"), 0555));
+    const QStringList antes = entradas(c.dir.path());
+    const mode_t modo = modoDe(real);
+
+    const auto r = FusionarFormulario(elegido, resultadoDePrueba());
+
+    fijarPermisos(c.ruta("sub"), 0755);
+    QCOMPARE(r.desenlace, DesenlaceFusion::ErrorCopia);
+    QCOMPARE(r.motivo, motivo);
+    QCOMPARE(leer(real), bytes);
+    QCOMPARE(modoDe(real), modo);
+    QCOMPARE(entradas(c.dir.path()), antes);
+    QCOMPARE(entradas(c.ruta("sub")), QStringList{"Form1.frm"});
+}
+
+void TstFusionFormulario::archivoIncorrecto_data() {
+    QTest::addColumn<QString>("situacion");
+    QTest::newRow("no existe") << "nada";
+    QTest::newRow("una carpeta") << "carpeta";
+    QTest::newRow("una FIFO") << "fifo";
+    QTest::newRow("un enlace roto") << "enlace roto";
+    QTest::newRow("ruta vacia") << "vacia";
+}
+
+void TstFusionFormulario::archivoIncorrecto() {
+    QFETCH(QString, situacion);
+    Carpeta c;
+    QString ruta = c.ruta();
+    if (situacion == "carpeta")
+        QVERIFY(QDir(c.dir.path()).mkdir("Form1.frm"));
+    if (situacion == "fifo")
+        QVERIFY(crearFifo(ruta));
+    if (situacion == "enlace roto")
+        QVERIFY(crearEnlace("perdido.frm", ruta));
+    if (situacion == "vacia")
+        ruta.clear();
+    const QStringList antes = entradas(c.dir.path());
+    const mode_t modo = modoDe(c.ruta());
+    QCOMPARE(FusionarFormulario(ruta, resultadoDePrueba()).desenlace, DesenlaceFusion::ArchivoIncorrecto);
+    QCOMPARE(entradas(c.dir.path()), antes);
+    QCOMPARE(modoDe(c.ruta()), modo);
+}
+
+void TstFusionFormulario::caracterSinByteNoTocaNada() {
+    Carpeta c;
+    QVERIFY(escribir(c.ruta(), formulariosDePrueba().at(0).second));
+    const auto r = FusionarFormulario(c.ruta(), QString::fromUtf16(u"Private Sub a()\r\n' \u2603\r\nEnd Sub"));
+    QCOMPARE(r.desenlace, DesenlaceFusion::TextoNoRepresentable);
+    QCOMPARE(r.motivo, QString::fromUtf16(u"el texto tiene un carácter que no existe en Windows-1252: «\u2603» "
+                                          u"(U+2603), en la línea 2"));
+    QCOMPARE(leer(c.ruta()), formulariosDePrueba().at(0).second);
+    QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
+}
+
+// One row per step of the merge, each failing with a system error: the form file keeps its
+// bytes and bits and nothing is left in the folder.
+void TstFusionFormulario::falloEnUnPaso_data() {
+    QTest::addColumn<Fallos>("fallos");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("al crear TempForm.txt") << Fallos{{PasoArchivo::Abrir, 1, EACCES}} << "permiso denegado";
+    QTest::newRow("al escribir la copia") << Fallos{{PasoArchivo::Escribir, 1, ENOSPC}}
+                                          << "no queda espacio en el disco";
+    QTest::newRow("al confirmar la copia en el disco")
+        << Fallos{{PasoArchivo::Confirmar, 1, EIO}} << "error de lectura o escritura en el disco";
+    QTest::newRow("al renombrar sobre el formulario")
+        << Fallos{{PasoArchivo::Renombrar, 1, EBUSY}} << QString::fromLocal8Bit(strerror(EBUSY));
+    QTest::newRow("al copiar de vuelta")
+        << Fallos{{PasoArchivo::Renombrar, 1, EXDEV}, {PasoArchivo::CopiarDeVuelta, 1, EIO}}
+        << "error de lectura o escritura en el disco";
+    QTest::newRow("al escribir la copia de vuelta")
+        << Fallos{{PasoArchivo::Renombrar, 1, EXDEV}, {PasoArchivo::Escribir, 2, ENOSPC}}
+        << "no queda espacio en el disco";
+    QTest::newRow("al poner en su lugar la copia de vuelta")
+        << Fallos{{PasoArchivo::Renombrar, 1, EXDEV}, {PasoArchivo::Renombrar, 2, EROFS}}
+        << "el sistema de archivos es de solo lectura";
+}
+
+void TstFusionFormulario::falloEnUnPaso() {
+    QFETCH(Fallos, fallos);
+    QFETCH(QString, motivo);
+    Carpeta c;
+    const QByteArray bytes = formulariosDePrueba().at(1).second;
+    QVERIFY(escribir(c.ruta(), bytes));
+    QVERIFY(fijarPermisos(c.ruta(), 0640));
+    FallosProgramados programa(fallos);
+    const auto r = FusionarFormulario(c.ruta(), resultadoDePrueba());
+    QVERIFY(programa.todosAlcanzados());
+    QCOMPARE(r.desenlace, DesenlaceFusion::ErrorCopia);
+    QCOMPARE(r.motivo, motivo);
+    QCOMPARE(leer(c.ruta()), bytes);
+    QCOMPARE(modoDe(c.ruta()), mode_t(S_IFREG | 0640));
+    QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
+}
+
+void TstFusionFormulario::sinRenombrarSeCopiaDeVuelta() {
+    // As when a link leads to another file system: the copy back gives the same file.
+    Carpeta c;
+    const QByteArray bytes = formulariosDePrueba().at(0).second;
+    QVERIFY(escribir(c.ruta(), bytes));
+    QVERIFY(fijarPermisos(c.ruta(), 0604));
+    FallosProgramados programa({{PasoArchivo::Renombrar, 1, EXDEV}});
+    QCOMPARE(FusionarFormulario(c.ruta(), resultadoDePrueba()).desenlace, DesenlaceFusion::Extendido);
+    QVERIFY(programa.pasos.contains(PasoArchivo::CopiarDeVuelta));
+    QCOMPARE(leer(c.ruta()), extendido(bytes, resultadoDePrueba1252()));
+    QCOMPARE(modoDe(c.ruta()), mode_t(S_IFREG | 0604));
+    QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
+}
+
+QTEST_APPLESS_MAIN(TstFusionFormulario)
+#include "tst_fusion_formulario.moc"
