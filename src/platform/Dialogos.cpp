@@ -11,8 +11,16 @@
 
 namespace quertix {
 
+QWidget* DialogosQt::padre() const {
+    // A box asked for from inside another modal window (the About window) belongs on top
+    // of that window, not under it.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return m_padre;
+}
+
 Respuesta DialogosQt::mensaje(const Mensaje& m) {
-    QMessageBox caja(m_padre);
+    QMessageBox caja(padre());
     caja.setWindowTitle(m.titulo);
     caja.setText(QString(m.texto).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     switch (m.icono) {
@@ -85,7 +93,7 @@ QString DialogosQt::filtroQt(const QString& filtro) {
 }
 
 std::optional<QString> DialogosQt::guardarArchivo(const QString& filtro, const QString& carpetaInicial) {
-    const QString ruta = QFileDialog::getSaveFileName(m_padre, QString(), carpetaInicial, filtroQt(filtro));
+    const QString ruta = QFileDialog::getSaveFileName(padre(), QString(), carpetaInicial, filtroQt(filtro));
     if (ruta.isEmpty())
         return std::nullopt;
     return ruta;
@@ -94,7 +102,7 @@ std::optional<QString> DialogosQt::guardarArchivo(const QString& filtro, const Q
 std::optional<QString> DialogosQt::abrirArchivo(const QString& filtro, const QString& carpetaInicial) {
     // Not restricted to existing files: the command itself tells the user when the chosen
     // path names no file.
-    QFileDialog dialogo(m_padre, QString(), carpetaInicial, filtroQt(filtro));
+    QFileDialog dialogo(padre(), QString(), carpetaInicial, filtroQt(filtro));
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::AnyFile);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
@@ -105,7 +113,7 @@ std::optional<QString> DialogosQt::abrirArchivo(const QString& filtro, const QSt
 std::optional<ColorVB> DialogosQt::elegirColor(ColorVB colorEntregado, int banderas) {
     Q_UNUSED(banderas); // Qt's dialog has no separate custom-colour part to keep closed.
     const QPalette paleta = m_padre ? m_padre->palette() : QApplication::palette();
-    const QColor c = QColorDialog::getColor(ColorEnPantalla(colorEntregado, paleta), m_padre);
+    const QColor c = QColorDialog::getColor(ColorEnPantalla(colorEntregado, paleta), padre());
     if (!c.isValid())
         return std::nullopt;
     return ColorDesdeQColor(c);
@@ -120,7 +128,7 @@ std::optional<FuenteDialogo> DialogosQt::elegirFuente(const FuenteDialogo& entre
         inicial.setPointSizeF(entregada.tamano);
     bool aceptado = false;
     // No effects (underline, strike-out, colour): the pane keeps one plain font.
-    const QFont elegida = QFontDialog::getFont(&aceptado, inicial, m_padre, QString(), QFontDialog::FontDialogOptions());
+    const QFont elegida = QFontDialog::getFont(&aceptado, inicial, padre(), QString(), QFontDialog::FontDialogOptions());
     if (!aceptado)
         return std::nullopt;
     FuenteDialogo f;

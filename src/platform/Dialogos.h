@@ -70,6 +70,7 @@ public:
     static QString filtroQt(const QString& filtro);
 
 private:
+    QWidget* padre() const;
     QWidget* m_padre;
 };
 

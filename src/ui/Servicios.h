@@ -2,6 +2,8 @@
 
 #include "platform/AlmacenConfiguracion.h"
 #include "platform/Dialogos.h"
+#include "platform/Lanzador.h"
+#include "platform/Registro.h"
 #include "platform/ReproductorSonido.h"
 
 #include <QString>
@@ -17,6 +19,8 @@ struct Servicios {
     std::shared_ptr<Dialogos> dialogos;
     std::shared_ptr<ReproductorSonido> sonido;
     std::shared_ptr<AlmacenConfiguracion> almacen;
+    std::shared_ptr<Registro> registro;
+    std::shared_ptr<Lanzador> lanzador;
     QString carpetaPrograma;   // empty: the folder of the running program
     QString nombreAplicacion;  // empty: the running program's file name without extension
 };

@@ -1,5 +1,8 @@
 #include "ui/frmQuertix.h"
 
+#include "appearance/ComandosApariencia.h"
+#include "appearance/Configuracion.h"
+#include "files/ComandosArchivo.h"
 #include "generator/CamposNombre.h"
 #include "generator/ComandoGenerar.h"
 #include "model/Arranque.h"
@@ -7,6 +10,7 @@
 #include "ui/CajaManual.h"
 #include "ui/CajaNombre.h"
 #include "ui/Iconos.h"
+#include "ui/frmAbout.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -79,6 +83,10 @@ frmQuertix::frmQuertix(Servicios servicios, QWidget* padre) : QMainWindow(padre)
         m_servicios.sonido = std::make_shared<ReproductorQt>();
     if (!m_servicios.almacen)
         m_servicios.almacen = std::make_shared<AlmacenQSettings>();
+    if (!m_servicios.registro)
+        m_servicios.registro = std::make_shared<RegistroEscritorio>();
+    if (!m_servicios.lanzador)
+        m_servicios.lanzador = std::make_shared<LanzadorQt>();
     if (m_servicios.carpetaPrograma.isEmpty())
         m_servicios.carpetaPrograma = QCoreApplication::applicationDirPath();
     if (m_servicios.nombreAplicacion.isEmpty())
@@ -372,6 +380,9 @@ void frmQuertix::conectar() {
 
 void frmQuertix::arrancar() {
     GanchosArranque g;
+    g.cargarConfiguracion = [this] {
+        CargarConfiguracion(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
+    };
     g.fuenteArial = [this] {
         QFont f = txtResultado->font();
         f.setFamily(QStringLiteral("Arial"));
@@ -382,6 +393,7 @@ void frmQuertix::arrancar() {
         sincronizarPanel();
     };
     g.carpetaDialogos = [this](const QString& carpeta) { m_cdGuardar.carpetaInicial = carpeta; };
+    g.fuentePredeterminada = [] { FuentePredeterminada(); };
     EjecutarArranque(m_estado, m_servicios.carpetaPrograma, g);
 }
 
@@ -416,18 +428,25 @@ void frmQuertix::despachar(QAction* b) {
     if (!b)
         return;
     const QString caption = b->text();
-    if (caption == QLatin1String("Fuente")) {
-    } else if (caption == QLatin1String("Color  -  Fuente")) {
-    } else if (caption == QLatin1String("Color  -  Fondo")) {
-    } else if (caption == QLatin1String("Conf. Default")) {
-    } else if (caption == kCaptionGenerar) {
+    // Exact, case-sensitive, first match wins; a caption that names nothing does nothing.
+    if (caption == QLatin1String("Fuente"))
+        ComandoFuente(*m_contexto);
+    else if (caption == QLatin1String("Color  -  Fuente"))
+        ComandoColorFuente(*m_contexto);
+    else if (caption == QLatin1String("Color  -  Fondo"))
+        ComandoColorFondo(*m_contexto);
+    else if (caption == QLatin1String("Conf. Default"))
+        ComandoConfDefault(*m_contexto);
+    else if (caption == kCaptionGenerar)
         cmdGenerar_Click();
-    } else if (caption == QLatin1String("Limpiar")) {
-    } else if (caption == QLatin1String("Guardar .txt")) {
-    } else if (caption == QLatin1String("Guardar .frm")) {
-    } else if (caption == QLatin1String("Salir")) {
+    else if (caption == QLatin1String("Limpiar"))
+        ComandoLimpiar(*m_contexto);
+    else if (caption == QLatin1String("Guardar .txt"))
+        ComandoGuardarTxt(*m_contexto);
+    else if (caption == QLatin1String("Guardar .frm"))
+        ComandoGuardarFrm(*m_contexto);
+    else if (caption == QLatin1String("Salir"))
         close();
-    }
 }
 
 void frmQuertix::cmdGenerar_Click() {
@@ -457,9 +476,17 @@ void frmQuertix::txtNombre_LostFocus() {
     txtNombre->setFocus(Qt::OtherFocusReason);
 }
 
-void frmQuertix::acercaQuertix_Click() {}
+void frmQuertix::acercaQuertix_Click() {
+    AbrirAcerca(*m_contexto, this, *m_servicios.registro, *m_servicios.lanzador);
+}
 
 void frmQuertix::closeEvent(QCloseEvent* evento) {
+    // The look is stored on every close request, also when the guard then keeps the window.
+    GuardarConfiguracion(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
+    if (!GuardiaCierre(*m_contexto)) {
+        evento->ignore();
+        return;
+    }
     m_estado.colNombres.reset();
     evento->accept();
 }

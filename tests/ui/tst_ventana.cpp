@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace quertix;
@@ -71,6 +72,9 @@ private slots:
     void ctrlSCierra();
     void milManejadoresComoSiSeRehiciera();
     void accesibilidad();
+    void menusLlamanAlDespachador();
+    void ordenDeCierre();
+    void acercaDeConF1();
 };
 
 void TstVentana::controles_data() {
@@ -598,6 +602,85 @@ void TstVentana::accesibilidad() {
         orden << w->objectName();
     }
     QCOMPARE(orden, (QStringList{"optAuto", "cmbTipos", "cmdGenerar", "optManual"}));
+}
+
+void TstVentana::menusLlamanAlDespachador() {
+    VentanaPrueba v({"Fuente.wav", "Limpiar.wav"});
+    auto* pane = v.hijo<CajaTextoRica>("txtResultado");
+    // Ctrl+G and Ctrl+L do nothing while the pane is empty.
+    QTest::keyClick(v.w.get(), Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(v.w.get(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(v.dialogos->pedidosArchivo.isEmpty());
+    v.hijo<QLineEdit>("txtNombre")->setText("txtA");
+    v.w->panel().elegirTipo(0);
+    v.w->cmdGenerar_Click();
+    // The menu item runs the command even while its toolbar button is disabled.
+    v.w->boton(11)->setEnabled(false);
+    v.dialogos->archivos = {std::nullopt};
+    QTest::keyClick(v.w.get(), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(v.dialogos->pedidosArchivo.size(), 1);
+    QCOMPARE(v.dialogos->pedidosArchivo.first().filtro, QString("Archivo de Texto (*.txt)| *.txt"));
+    QCOMPARE(v.dialogos->pedidosArchivo.first().carpeta, v.carpeta.path());
+    QCOMPARE(v.sonido->llamadas.last(), v.carpeta.filePath("GenerarWav/Fuente.wav"));
+    QVERIFY(!v.w->estado().bGuardado);
+    // Ctrl+L: unsaved, so it asks; No clears.
+    v.dialogos->respuestas = {Respuesta::No};
+    QTest::keyClick(v.w.get(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(v.dialogos->mensajes.last().texto, QString("Realiz\u00f3 cambios y no ha guardado.\r\nDesea guardar?"));
+    QVERIFY(pane->texto().isEmpty());
+    QVERIFY(v.w->estado().bGuardado);
+    QVERIFY(!v.w->findChild<QAction*>("limpiar")->isEnabled());
+    QVERIFY(!v.w->boton(9)->isEnabled());
+}
+
+void TstVentana::ordenDeCierre() {
+    VentanaPrueba v;
+    v.hijo<QLineEdit>("txtNombre")->setText("txtA");
+    v.w->panel().elegirTipo(0);
+    v.w->cmdGenerar_Click();
+    v.dialogos->respuestas = {Respuesta::Cancelar};
+    v.w->close();
+    QVERIFY(v.w->isVisible());
+    QCOMPARE(v.almacen->escrituras,
+             (QStringList{"Font", "FontBold", "FontItalic", "FontSize", "FontColor", "BackColor"}));
+    QVERIFY(v.w->estado().colNombres);
+    // Yes, then the save dialog cancelled: still open, asked again next time.
+    v.dialogos->respuestas = {Respuesta::Si};
+    v.dialogos->archivos = {std::nullopt};
+    QTest::keyClick(v.w.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(v.w->isVisible());
+    QCOMPARE(v.almacen->escrituras.size(), 12);
+    v.dialogos->respuestas = {Respuesta::No};
+    v.w->despachar(v.w->boton(15));
+    QVERIFY(!v.w->isVisible());
+    QVERIFY(!v.w->estado().colNombres);
+    QCOMPARE(v.dialogos->mensajes.size(), 3);
+}
+
+void TstVentana::acercaDeConF1() {
+    VentanaPrueba v({"About.wav"});
+    QStringList abiertas;
+    for (int vez = 0; vez < 2; ++vez) {
+        // The cue's yield runs pending events before the window exists: wait for it.
+        QTimer espera;
+        espera.setInterval(10);
+        connect(&espera, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                espera.stop();
+                abiertas << modal->windowTitle();
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+        espera.start();
+        v.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.w.get()));
+        QTest::keyClick(v.w.get(), Qt::Key_F1);
+    }
+    QCOMPARE(abiertas.size(), 2);
+    QVERIFY(abiertas.first().startsWith("Acerca de Quertix"));
+    QCOMPARE(v.sonido->llamadas, (QStringList{v.carpeta.filePath("GenerarWav/About.wav"),
+                                              v.carpeta.filePath("GenerarWav/About.wav")}));
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TstVentana)
