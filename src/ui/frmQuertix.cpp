@@ -3,12 +3,15 @@
 #include "appearance/ComandosApariencia.h"
 #include "appearance/Configuracion.h"
 #include "files/ComandosArchivo.h"
+#include "generator/BancoPrueba.h"
 #include "generator/CamposNombre.h"
+#include "generator/ConjuntoAceptado.h"
 #include "generator/ComandoGenerar.h"
 #include "model/Arranque.h"
 #include "platform/CajaTextoRica.h"
 #include "ui/CajaManual.h"
 #include "ui/CajaNombre.h"
+#include "ui/CajaPrueba.h"
 #include "ui/Iconos.h"
 #include "ui/frmAbout.h"
 
@@ -228,6 +231,26 @@ void frmQuertix::construir() {
     capa1->setColumnStretch(1, 1);
     derecha->addWidget(frame1);
 
+    // A slim row to try the filter before generating it.
+    auto* filaPrueba = new QHBoxLayout();
+    filaPrueba->setContentsMargins(6, 0, 6, 0);
+    filaPrueba->setSpacing(4);
+    auto* lblProbar = Control(new QLabel(QStringLiteral("Probar:"), central), "lblProbar");
+    txtProbar = Control(new CajaPrueba(central), "txtProbar", QStringLiteral("Probar"));
+    txtProbar->setToolTip(QStringLiteral("Escriba o pegue caracteres: queda lo que aceptar\u00EDa el TextBox generado "
+                                         "con las opciones actuales. Esc borra la prueba."));
+    lblProbar->setBuddy(txtProbar);
+    auto* lblRechazados = Control(new QLabel(QStringLiteral("Rechazados:"), central), "lblRechazados");
+    txtRechazados = Control(new QLineEdit(central), "txtRechazados", QStringLiteral("Rechazados"));
+    txtRechazados->setReadOnly(true);
+    txtRechazados->setFocusPolicy(Qt::ClickFocus);
+    lblRechazados->setBuddy(txtRechazados);
+    filaPrueba->addWidget(lblProbar);
+    filaPrueba->addWidget(txtProbar, 3);
+    filaPrueba->addWidget(lblRechazados);
+    filaPrueba->addWidget(txtRechazados, 2);
+    raiz->addLayout(filaPrueba);
+
     // The result takes every pixel the window gains.
     auto* frame5 = Grupo("Frame5", T(u"C\u00F3digo Resultante"), central);
     auto* capa5 = Capa(new QVBoxLayout(frame5));
@@ -235,7 +258,7 @@ void frmQuertix::construir() {
     txtResultado->setObjectName(QStringLiteral("txtResultado"));
     txtResultado->setAccessibleName(T(u"C\u00F3digo Resultante"));
     txtResultado->setFont(Fuente(QStringLiteral("Arial"), 9, true));
-    txtResultado->setMinimumHeight(80);
+    txtResultado->setMinimumHeight(56);
     capa5->addWidget(txtResultado);
     raiz->addWidget(frame5, 1);
 
@@ -370,7 +393,11 @@ void frmQuertix::conectar() {
         m_panel.elegirTipo(i);
         sincronizarPanel();
     });
-    connect(txtManual, &CajaManual::cambio, this, [this](const QString& t) { m_panel.cambiarManual(t); });
+    connect(txtManual, &CajaManual::cambio, this, [this](const QString& t) {
+        m_panel.cambiarManual(t);
+        actualizarBanco();
+    });
+    connect(txtProbar, &CajaPrueba::teclasCambiadas, this, &frmQuertix::actualizarBanco);
     connect(txtManual, &CajaManual::enterPresionado, this, [this] { txtEnter->setFocus(Qt::OtherFocusReason); });
     connect(txtEnter, &CajaNombre::enterParaGenerar, this, [this] { cmdGenerar->setFocus(Qt::OtherFocusReason); });
     connect(txtNombre, &CajaNombre::perdioFoco, this, &frmQuertix::txtNombre_LostFocus);
@@ -422,6 +449,18 @@ void frmQuertix::sincronizarPanel() {
         txtManual->fijarTexto(m_panel.txtManual.texto);
     }
     txtManual->setEnabled(m_panel.txtManual.habilitado);
+    actualizarBanco();
+}
+
+void frmQuertix::actualizarBanco() {
+    if (!txtProbar)
+        return;
+    const ResultadoPrueba r = ProbarTeclas(ConjuntoAceptado::DelEstado(m_estado, m_panel.modoManual()), txtProbar->teclas());
+    txtProbar->mostrar(r.aceptado);
+    QStringList visibles;
+    for (QChar c : r.rechazados)
+        visibles << CaracterVisible(c);
+    txtRechazados->setText(visibles.join(QLatin1Char(' ')));
 }
 
 void frmQuertix::despachar(QAction* b) {

@@ -22,6 +22,7 @@ class QToolBar;
 namespace quertix {
 
 class CajaManual;
+class CajaPrueba;
 class CajaNombre;
 class CajaTextoRica;
 
@@ -63,6 +64,8 @@ private:
     // The name field's LostFocus.
     void txtNombre_LostFocus();
     void acercaQuertix_Click();
+    // The test bench: the sample decided by the set Generate would use now.
+    void actualizarBanco();
 
     Servicios m_servicios;
     EstadoPrincipal m_estado;
@@ -90,6 +93,8 @@ private:
     QAbstractButton* chkOperadores = nullptr;
     QAbstractButton* chkLiterales = nullptr;
     QPushButton* cmdGenerar = nullptr;
+    CajaPrueba* txtProbar = nullptr;
+    QLineEdit* txtRechazados = nullptr;
     CajaTextoRica* txtResultado = nullptr;
     QLineEdit* txtFont = nullptr;
     QToolBar* TBTextBox = nullptr;

@@ -75,6 +75,7 @@ private slots:
     void menusLlamanAlDespachador();
     void ordenDeCierre();
     void acercaDeConF1();
+    void bancoDePrueba();
 };
 
 void TstVentana::controles_data() {
@@ -681,6 +682,36 @@ void TstVentana::acercaDeConF1() {
     QCOMPARE(v.sonido->llamadas, (QStringList{v.carpeta.filePath("GenerarWav/About.wav"),
                                               v.carpeta.filePath("GenerarWav/About.wav")}));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TstVentana::bancoDePrueba() {
+    VentanaPrueba v;
+    auto* probar = v.hijo<QLineEdit>("txtProbar");
+    auto* rechazados = v.hijo<QLineEdit>("txtRechazados");
+    QVERIFY(rechazados->isReadOnly());
+    v.hijo<QComboBox>("cmbTipos")->setCurrentIndex(2);
+    emit v.hijo<QComboBox>("cmbTipos")->activated(2); // Enteros
+    probar->setFocus();
+    Escribir(probar, "1a2");
+    QCOMPARE(probar->text(), QString("12"));
+    QCOMPARE(rechazados->text(), QString("a"));
+    QApplication::clipboard()->setText("x-3");
+    Tecla(probar, Qt::Key_V, "\x16", Qt::ControlModifier);
+    QCOMPARE(probar->text(), QString("12-3"));
+    QCOMPARE(rechazados->text(), QString("a x"));
+    // Another preset: the same keys decided again.
+    emit v.hijo<QComboBox>("cmbTipos")->activated(4); // E-Mail
+    QCOMPARE(probar->text(), QString("ax"));
+    QCOMPARE(rechazados->text(), QString("1 2 - 3"));
+    // Manual mode with nothing ticked: read-only, nothing kept.
+    Clic(v.hijo<QWidget>("optManual"));
+    QVERIFY(probar->text().isEmpty());
+    Clic(v.hijo<QWidget>("chkNumeros"));
+    QCOMPARE(probar->text(), QString("123"));
+    Tecla(probar, Qt::Key_Escape, "\x1b");
+    QVERIFY(probar->text().isEmpty());
+    QVERIFY(rechazados->text().isEmpty());
+    QVERIFY(!probar->accessibleName().isEmpty());
 }
 
 QTEST_MAIN(TstVentana)

@@ -1,0 +1,94 @@
+#include "generator/BancoPrueba.h"
+#include "generator/ConjuntoAceptado.h"
+#include "generator/GenerarCodigo.h"
+#include "model/Arranque.h"
+#include "support/LiteralVB.h"
+
+#include <QTest>
+
+using namespace quertix;
+using namespace quertix::pruebas;
+
+class TstBancoPrueba : public QObject {
+    Q_OBJECT
+private slots:
+    void muestras_data();
+    void muestras();
+    void cadaCodigoCoincideConElLiteral_data();
+    void cadaCodigoCoincideConElLiteral();
+};
+
+void TstBancoPrueba::muestras_data() {
+    QTest::addColumn<bool>("manual");
+    QTest::addColumn<QString>("componentes"); // manual: the joined components; automatic: the preset
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("aceptado");
+    QTest::addColumn<QString>("rechazados");
+    EstadoPrincipal e;
+    GuardarClasesFijas(e);
+    QTest::newRow("enteros") << false << e.sTipoEnteros << "12a-3.b" << "12-3" << "a.b";
+    QTest::newRow("rechazado una vez") << false << e.sTipoEnteros << "xx1x" << "1" << "x";
+    QTest::newRow("retroceso pasa") << false << e.sTipoEnteros << "123\b4" << "124" << "";
+    QTest::newRow("enter no inserta") << false << e.sTipoEnteros << "1\r2" << "12" << "\r";
+    QTest::newRow("enter aceptado tampoco inserta") << true << "ab\r" << "a\rb" << "ab" << "";
+    QTest::newRow("comilla tecleada") << true << "\"a" << "a\"b\"" << "a\"\"" << "b";
+    QTest::newRow("tabulador pegado") << true << "\tx" << "x\ty" << "x\t" << "y";
+    QTest::newRow("email sin mayusculas") << false << e.sTipoEmail << "Ana@x.com" << "na@x.com" << "A";
+    QTest::newRow("letras sin espacio") << true << e.sLetrasTildeMin.trimmed() << QString::fromUtf16(u"\u00f1 \u00e1")
+                                        << QString::fromUtf16(u"\u00f1\u00e1") << " ";
+    QTest::newRow("fuera de la pagina de codigos") << true << "ab" << QString::fromUtf16(u"a\u4e2db") << "ab"
+                                                   << QString::fromUtf16(u"\u4e2d");
+    QTest::newRow("solo lectura no guarda nada") << false << "" << "ab\b1" << "" << "ab1";
+}
+
+void TstBancoPrueba::muestras() {
+    QFETCH(bool, manual);
+    QFETCH(QString, componentes);
+    QFETCH(QString, teclas);
+    QFETCH(QString, aceptado);
+    QFETCH(QString, rechazados);
+    EstadoPrincipal e;
+    GuardarClasesFijas(e);
+    if (manual)
+        e.sManual = componentes;
+    else
+        e.sTipoElegido = componentes;
+    const ResultadoPrueba r = ProbarTeclas(ConjuntoAceptado::DelEstado(e, manual), teclas);
+    QCOMPARE(r.aceptado, aceptado);
+    QCOMPARE(r.rechazados, rechazados);
+}
+
+void TstBancoPrueba::cadaCodigoCoincideConElLiteral_data() {
+    QTest::addColumn<QString>("caracteres");
+    EstadoPrincipal e;
+    GuardarClasesFijas(e);
+    QTest::newRow("literal con simbolos") << e.sTipoLiteralSimbolos;
+    QTest::newRow("password") << e.sTipoPassword;
+    QTest::newRow("controles y comillas") << QString::fromUtf16(u"\"\t\r\n\x7f\u0081\u20ac\u00ff a");
+    QTest::newRow("vacio") << QString();
+}
+
+// For every key code the bench's decision equals what the generated test line does with
+// the literal read back by the language's own rules.
+void TstBancoPrueba::cadaCodigoCoincideConElLiteral() {
+    QFETCH(QString, caracteres);
+    const ConjuntoAceptado c(caracteres);
+    PedidoGeneracion p;
+    p.sNombre = "txtX";
+    p.sAceptados = c.literal();
+    p.bSoloLectura = c.vacio();
+    const QString codigo = GenerarCodigo(p);
+    const auto leido = LeerLiteralVB(c.literal());
+    QVERIFY(leido);
+    for (int k = 1; k <= 255; ++k) {
+        const QChar ch = cp1252::caracterDe(static_cast<unsigned char>(k));
+        const bool handler = !c.vacio() && (k <= 8 || leido->contains(ch));
+        QCOMPARE(c.admite(k), handler);
+        const ResultadoPrueba r = ProbarTeclas(c, QString(ch));
+        QCOMPARE(r.rechazados.isEmpty(), handler || k == 8);
+    }
+    QCOMPARE(codigo.contains("InStr("), !c.vacio());
+}
+
+QTEST_APPLESS_MAIN(TstBancoPrueba)
+#include "tst_banco_prueba.moc"
