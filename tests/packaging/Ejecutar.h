@@ -16,8 +16,7 @@ struct Salida {
 
 // Runs a tool to its end with extra environment variables. No time limit of its own: the test
 // runner's timeout covers a tool that hangs.
-inline Salida ejecutar(const QString& programa, const QStringList& argumentos,
-                       const QProcessEnvironment& extra = {}) {
+inline Salida ejecutar(const QString& programa, const QStringList& argumentos, const QProcessEnvironment& extra = {}) {
     QProcess p;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(extra);

@@ -72,7 +72,8 @@ QHash<QString, QString> leerEntrada(const QString& ruta) {
         if (linea.startsWith(QLatin1Char('[')))
             enGrupo = linea == QLatin1String("[Desktop Entry]");
         else if (enGrupo && linea.contains(QLatin1Char('=')) && !linea.startsWith(QLatin1Char('#')))
-            claves.insert(linea.section(QLatin1Char('='), 0, 0).trimmed(), linea.section(QLatin1Char('='), 1).trimmed());
+            claves.insert(linea.section(QLatin1Char('='), 0, 0).trimmed(),
+                          linea.section(QLatin1Char('='), 1).trimmed());
     }
     return claves;
 }
@@ -116,7 +117,7 @@ void TstInstalacion::programaEnSuCarpetaYEnlaceRelativo() {
     const QString programa = carpetaPrograma() + QStringLiteral("/quertix");
     QFile f(programa);
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(programa));
-    QCOMPARE(f.read(4), QByteArray("\x7f" "ELF"));
+    QCOMPARE(f.read(4), QByteArrayLiteral("\177ELF"));
     QVERIFY(QFileInfo(programa).isExecutable());
 
     // An absolute link would point into the staging folder, or escape it, once installed.
@@ -165,7 +166,8 @@ void TstInstalacion::entradaDeEscritorioApuntaALoInstalado() {
         leerEntrada(m_raiz + QStringLiteral("/share/applications/") + kIdAplicacion + QStringLiteral(".desktop"));
     QVERIFY2(!entrada.isEmpty(), "falta la entrada de escritorio");
     QCOMPARE(entrada.value(QStringLiteral("Type")), QStringLiteral("Application"));
-    QVERIFY(entrada.value(QStringLiteral("Categories")).split(QLatin1Char(';')).contains(QStringLiteral("Development")));
+    QVERIFY(
+        entrada.value(QStringLiteral("Categories")).split(QLatin1Char(';')).contains(QStringLiteral("Development")));
 
     // Exec must name the program on the PATH of the installed system, that is bin/.
     const QString exec = entrada.value(QStringLiteral("Exec")).section(QLatin1Char(' '), 0, 0);

@@ -59,7 +59,7 @@ void TstPaqueteDeb::dependeDeLoQueElProgramaCargaEnMarcha_data() {
     QTest::newRow("plugins SVG: el icono de la ventana") << "libqt6svg6";
     QTest::newRow("sustituto de Arial para el panel") << "fonts-liberation";
     QTest::newRow("textos en español de los diálogos de Qt") << "qt6-translations-l10n";
-    QTest::newRow("elementos GStreamer del backend de sonido") << "gstreamer1.0-plugins-base";
+    QTest::newRow("elementos GStreamer del backend multimedia de Qt") << "gstreamer1.0-plugins-base";
 }
 
 void TstPaqueteDeb::dependeDeLoQueElProgramaCargaEnMarcha() {
@@ -82,8 +82,8 @@ void TstPaqueteDeb::contenidoConEnlaceYSonidos() {
     QVERIFY2(entradas.contains(QStringLiteral("./usr/bin/quertix -> ../lib/quertix/quertix")),
              qPrintable(QStringList(entradas.keys()).join(QLatin1Char('\n'))));
     for (const char* a : {kSonidoGenerar, kSonidoLimpiar, kSonidoFuente, kSonidoAbout}) {
-        const QString sonido = QStringLiteral("./usr/lib/quertix/") + QLatin1String(kCarpetaSonidos) +
-                               QLatin1Char('/') + QLatin1String(a);
+        const QString sonido =
+            QStringLiteral("./usr/lib/quertix/") + QLatin1String(kCarpetaSonidos) + QLatin1Char('/') + QLatin1String(a);
         QCOMPARE(entradas.value(sonido), QStringLiteral("-rw-r--r--"));
     }
     QVERIFY(entradas.contains(QStringLiteral("./usr/share/applications/io.github.quertix.Quertix.desktop")));
