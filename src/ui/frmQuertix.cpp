@@ -157,8 +157,28 @@ void frmQuertix::construir() {
     capa6->addWidget(chkMensaje);
     capa6->addWidget(label3);
     capa6->addWidget(txtEnter);
-    capa6->addStretch(1);
-    izquierda->addWidget(frame6, 1);
+    izquierda->addWidget(frame6);
+
+    // The left column has room to try the filter before generating it; the result pane
+    // keeps every line it has.
+    auto* framePrueba = Grupo("FramePrueba", QStringLiteral("Probar el filtro"), central);
+    auto* capaPrueba = Capa(new QGridLayout(framePrueba));
+    auto* lblProbar = Control(new QLabel(QStringLiteral("Probar:"), framePrueba), "lblProbar");
+    txtProbar = Control(new CajaPrueba(framePrueba), "txtProbar", QStringLiteral("Probar"));
+    txtProbar->setToolTip(QStringLiteral("Escriba o pegue caracteres: queda lo que aceptar\u00EDa el TextBox generado "
+                                         "con las opciones actuales. Esc borra la prueba."));
+    lblProbar->setBuddy(txtProbar);
+    auto* lblRechazados = Control(new QLabel(QStringLiteral("Rechazados:"), framePrueba), "lblRechazados");
+    txtRechazados = Control(new QLineEdit(framePrueba), "txtRechazados", QStringLiteral("Rechazados"));
+    txtRechazados->setReadOnly(true);
+    txtRechazados->setFocusPolicy(Qt::ClickFocus);
+    lblRechazados->setBuddy(txtRechazados);
+    capaPrueba->addWidget(lblProbar, 0, 0);
+    capaPrueba->addWidget(txtProbar, 0, 1);
+    capaPrueba->addWidget(lblRechazados, 1, 0);
+    capaPrueba->addWidget(txtRechazados, 1, 1);
+    capaPrueba->setRowStretch(2, 1);
+    izquierda->addWidget(framePrueba, 1);
 
     // Right column: presets with the Generate button, then the manual classes.
     auto* derecha = new QVBoxLayout();
@@ -231,25 +251,6 @@ void frmQuertix::construir() {
     capa1->setColumnStretch(1, 1);
     derecha->addWidget(frame1);
 
-    // A slim row to try the filter before generating it.
-    auto* filaPrueba = new QHBoxLayout();
-    filaPrueba->setContentsMargins(6, 0, 6, 0);
-    filaPrueba->setSpacing(4);
-    auto* lblProbar = Control(new QLabel(QStringLiteral("Probar:"), central), "lblProbar");
-    txtProbar = Control(new CajaPrueba(central), "txtProbar", QStringLiteral("Probar"));
-    txtProbar->setToolTip(QStringLiteral("Escriba o pegue caracteres: queda lo que aceptar\u00EDa el TextBox generado "
-                                         "con las opciones actuales. Esc borra la prueba."));
-    lblProbar->setBuddy(txtProbar);
-    auto* lblRechazados = Control(new QLabel(QStringLiteral("Rechazados:"), central), "lblRechazados");
-    txtRechazados = Control(new QLineEdit(central), "txtRechazados", QStringLiteral("Rechazados"));
-    txtRechazados->setReadOnly(true);
-    txtRechazados->setFocusPolicy(Qt::ClickFocus);
-    lblRechazados->setBuddy(txtRechazados);
-    filaPrueba->addWidget(lblProbar);
-    filaPrueba->addWidget(txtProbar, 3);
-    filaPrueba->addWidget(lblRechazados);
-    filaPrueba->addWidget(txtRechazados, 2);
-    raiz->addLayout(filaPrueba);
 
     // The result takes every pixel the window gains.
     auto* frame5 = Grupo("Frame5", T(u"C\u00F3digo Resultante"), central);
@@ -258,7 +259,7 @@ void frmQuertix::construir() {
     txtResultado->setObjectName(QStringLiteral("txtResultado"));
     txtResultado->setAccessibleName(T(u"C\u00F3digo Resultante"));
     txtResultado->setFont(Fuente(QStringLiteral("Arial"), 9, true));
-    txtResultado->setMinimumHeight(56);
+    txtResultado->setMinimumHeight(80);
     capa5->addWidget(txtResultado);
     raiz->addWidget(frame5, 1);
 

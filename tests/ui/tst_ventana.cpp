@@ -598,11 +598,11 @@ void TstVentana::accesibilidad() {
     QCOMPARE(SiguienteTab(v.hijo<QWidget>("txtNombre"))->objectName(), QString("chkCopyPaste"));
     QWidget* w = v.hijo<QWidget>("txtEnter");
     QStringList orden;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         w = SiguienteTab(w);
         orden << w->objectName();
     }
-    QCOMPARE(orden, (QStringList{"optAuto", "cmbTipos", "cmdGenerar", "optManual"}));
+    QCOMPARE(orden, (QStringList{"txtProbar", "optAuto", "cmbTipos", "cmdGenerar", "optManual"}));
 }
 
 void TstVentana::menusLlamanAlDespachador() {
