@@ -32,9 +32,13 @@ bool guardarResultadoComoTexto(Contexto& c) {
     return true;
 }
 
-void vaciarPanel(Contexto& c) { c.txtResultado.fijarTexto(QString()); }
+void vaciarPanel(Contexto& c) {
+    c.txtResultado.fijarTexto(QString());
+}
 
-void olvidarNombres(Contexto& c) { c.estado.colNombres = std::make_unique<ColeccionNombres>(); }
+void olvidarNombres(Contexto& c) {
+    c.estado.colNombres = std::make_unique<ColeccionNombres>();
+}
 
 } // namespace
 

@@ -12,29 +12,16 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-namespace quertix {
+namespace quertix::archivos {
 
-namespace {
-InyectorFallos& inyector() {
-    static InyectorFallos i;
-    return i;
+QByteArray nativo(const QString& ruta) {
+    return QFile::encodeName(ruta);
 }
-} // namespace
-
-void fijarInyectorFallos(InyectorFallos i) { inyector() = std::move(i); }
-
-int falloInyectado(PasoArchivo paso) {
-    const auto& i = inyector();
-    return i ? i(paso) : 0;
+QString deNativo(const QByteArray& ruta) {
+    return QFile::decodeName(ruta);
 }
-
-namespace archivos {
-
-QByteArray nativo(const QString& ruta) { return QFile::encodeName(ruta); }
-QString deNativo(const QByteArray& ruta) { return QFile::decodeName(ruta); }
 
 QByteArray carpetaDe(const QByteArray& ruta) {
     const qsizetype barra = ruta.lastIndexOf('/');
@@ -81,27 +68,79 @@ QString motivoDeError(int error) {
     }
 }
 
-std::optional<QByteArray> bytesDeTexto(const QString& texto, QString* motivo) {
+namespace {
+
+// Below 0x80 and from 0xA0 to 0xFF Windows-1252 is Latin-1; only the characters in between
+// and above need the code page's table.
+constexpr bool comoLatin1(char16_t c) {
+    return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
+}
+
+// Texts are handled in blocks: a block of plain Latin-1 goes through a loop without branches,
+// which the compiler vectorises, so a text of many megabytes costs about what copying it does.
+constexpr qsizetype kBloqueTexto = 4096;
+
+bool bloqueComoLatin1(const char16_t* c, qsizetype n) {
+    unsigned otros = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        otros |= unsigned(c[i] > 0xFF) | unsigned(unsigned(c[i] - 0x80) < 0x20);
+    return otros == 0;
+}
+
+void codificarBloque(const char16_t* c, qsizetype n, char* destino) {
+    for (qsizetype i = 0; i < n; ++i)
+        destino[i] = static_cast<char>(c[i]);
+    if (bloqueComoLatin1(c, n))
+        return;
+    for (qsizetype i = 0; i < n; ++i)
+        if (!comoLatin1(c[i]))
+            destino[i] = static_cast<char>(cp1252::byteDe(QChar(c[i])));
+}
+
+} // namespace
+
+QString motivoSinWindows1252(QStringView texto) {
+    const char16_t* c = texto.utf16();
     qsizetype donde = -1;
-    auto bytes = cp1252::codificar(texto, &donde);
-    if (bytes)
-        return bytes;
-    if (motivo) {
-        // Name the character as the user sees it, and where it is, so it can be found and
-        // replaced in the pane.
-        char32_t punto = texto.at(donde).unicode();
-        QString visible(texto.at(donde));
-        if (texto.at(donde).isHighSurrogate() && donde + 1 < texto.size() && texto.at(donde + 1).isLowSurrogate()) {
-            punto = QChar::surrogateToUcs4(texto.at(donde), texto.at(donde + 1));
-            visible = texto.mid(donde, 2);
+    for (qsizetype inicio = 0; inicio < texto.size() && donde < 0; inicio += kBloqueTexto) {
+        const qsizetype n = qMin(kBloqueTexto, texto.size() - inicio);
+        if (bloqueComoLatin1(c + inicio, n))
+            continue;
+        for (qsizetype i = inicio; i < inicio + n; ++i) {
+            if (!comoLatin1(c[i]) && !cp1252::representable(QChar(c[i]))) {
+                donde = i;
+                break;
+            }
         }
-        const qsizetype linea = QStringView(texto).left(donde).count(QLatin1Char('\n')) + 1;
-        *motivo = QStringLiteral("el texto tiene un carácter que no existe en Windows-1252: «%1» (U+%2), en la "
-                                 "línea %3")
-                      .arg(visible, QString::number(punto, 16).toUpper().rightJustified(4, QLatin1Char('0')))
-                      .arg(linea);
     }
-    return std::nullopt;
+    if (donde < 0)
+        return QString();
+    // Name the character as the user sees it, and where it is, so it can be found and
+    // replaced in the pane.
+    char32_t punto = c[donde];
+    QString visible(QChar(c[donde]));
+    if (QChar::isHighSurrogate(c[donde]) && donde + 1 < texto.size() && QChar::isLowSurrogate(c[donde + 1])) {
+        punto = QChar::surrogateToUcs4(c[donde], c[donde + 1]);
+        visible = texto.mid(donde, 2).toString();
+    }
+    const qsizetype linea = texto.left(donde).count(QLatin1Char('\n')) + 1;
+    return QStringLiteral("el texto tiene un carácter que no existe en Windows-1252: «%1» (U+%2), en la línea %3")
+        .arg(visible, QString::number(punto, 16).toUpper().rightJustified(4, QLatin1Char('0')))
+        .arg(linea);
+}
+
+int escribirTexto1252(int fd, QStringView texto) {
+    constexpr qsizetype kTamano = 64 * kBloqueTexto;
+    std::vector<char> bloque(static_cast<size_t>(kTamano));
+    const char16_t* c = texto.utf16();
+    for (qsizetype inicio = 0; inicio < texto.size(); inicio += kTamano) {
+        const qsizetype n = qMin(kTamano, texto.size() - inicio);
+        for (qsizetype i = 0; i < n; i += kBloqueTexto)
+            codificarBloque(c + inicio + i, qMin(kBloqueTexto, n - i), bloque.data() + i);
+        if (const int e = escribirTodo(fd, bloque.data(), n))
+            return e;
+    }
+    return 0;
 }
 
 QString motivoNoRegular(mode_t modo) {
@@ -169,9 +208,19 @@ QByteArray destinoFinal(const QByteArray& ruta) {
     return actual;
 }
 
-int escribirTodo(int fd, const char* datos, qint64 cantidad) {
+namespace {
+
+// How much is written before the disk is asked to start on it. The flush that makes a save
+// durable then runs alongside the copy instead of after it, and waits only for the tail.
+constexpr qint64 kTramo = qint64(16) << 20;
+
+void empezarAVolcar(int fd, off_t desde, qint64 cantidad) {
+    (void)::sync_file_range(fd, desde, cantidad, SYNC_FILE_RANGE_WRITE);
+}
+
+int escribirTramo(int fd, const char* datos, qint64 cantidad) {
     while (cantidad > 0) {
-        const ssize_t n = ::write(fd, datos, static_cast<size_t>(qMin<qint64>(cantidad, qint64(1) << 30)));
+        const ssize_t n = ::write(fd, datos, static_cast<size_t>(cantidad));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -185,15 +234,36 @@ int escribirTodo(int fd, const char* datos, qint64 cantidad) {
     return 0;
 }
 
+} // namespace
+
+int escribirTodo(int fd, const char* datos, qint64 cantidad) {
+    const off_t antes = ::lseek(fd, 0, SEEK_CUR);
+    if (const int e = escribirTramo(fd, datos, cantidad))
+        return e;
+    // Each whole stretch this write completed goes to the disk now.
+    if (antes >= 0) {
+        const off_t desde = antes / kTramo * kTramo;
+        const off_t hasta = (antes + cantidad) / kTramo * kTramo;
+        if (hasta > desde)
+            empezarAVolcar(fd, desde, hasta - desde);
+    }
+    return 0;
+}
+
 int copiarContenido(int desde, int hacia) {
+    off_t posicion = ::lseek(hacia, 0, SEEK_CUR);
     // In the kernel first: no copy through our memory, and as fast as the system copies.
     bool enNucleo = true;
     while (enNucleo) {
-        const ssize_t n = ::copy_file_range(desde, nullptr, hacia, nullptr, size_t(1) << 30, 0);
+        const ssize_t n = ::copy_file_range(desde, nullptr, hacia, nullptr, static_cast<size_t>(kTramo), 0);
         if (n == 0)
             return 0;
-        if (n > 0)
+        if (n > 0) {
+            if (posicion >= 0)
+                empezarAVolcar(hacia, posicion, n);
+            posicion += n;
             continue;
+        }
         const int e = errno;
         if (e == EINTR)
             continue;
@@ -296,5 +366,4 @@ Resultado reemplazarAtomico(const QString& ruta, const std::function<int(int fd)
     return {true, QString()};
 }
 
-} // namespace archivos
-} // namespace quertix
+} // namespace quertix::archivos

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 #include <sys/stat.h>
 
@@ -23,9 +22,13 @@ QByteArray carpetaDe(const QByteArray& ruta);
 // A system error in the user's words.
 QString motivoDeError(int error);
 
-// The text as Windows-1252 bytes, or nothing with the reason naming the first character
-// that has no byte and its line.
-std::optional<QByteArray> bytesDeTexto(const QString& texto, QString* motivo);
+// Why the text cannot be written as Windows-1252 (naming its first character that has no
+// byte there, and the line), or an empty string when it can. Reads the text once, fast.
+QString motivoSinWindows1252(QStringView texto);
+
+// Writes a text that motivoSinWindows1252 accepted, as Windows-1252, through a small buffer:
+// a text of many megabytes is never held a second time. 0 or the errno.
+int escribirTexto1252(int fd, QStringView texto);
 
 // Why something that exists at a path is not a regular file ("la ruta es una carpeta").
 QString motivoNoRegular(mode_t modo);

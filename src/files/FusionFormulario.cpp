@@ -49,12 +49,10 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
 
     // The new part first, so that a character it cannot hold stops the run before any file
     // is touched.
-    QString motivo;
-    auto texto1252 = bytesDeTexto(texto, &motivo);
-    if (!texto1252)
+    QString motivo = motivoSinWindows1252(texto);
+    if (!motivo.isEmpty())
         return {DesenlaceFusion::TextoNoRepresentable, motivo};
-    QByteArray anexo = QByteArrayLiteral("\r\n") + kBannerQuertix.toLatin1() + QByteArrayLiteral("\r\n");
-    anexo.append(*texto1252);
+    const QByteArray banner = QByteArrayLiteral("\r\n") + kBannerQuertix.toLatin1() + QByteArrayLiteral("\r\n");
 
     const QString nombre = NombreArchivo(ruta);
     const QString carpeta = ruta.left(ruta.size() - nombre.size());
@@ -100,7 +98,9 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
     if (!e)
         e = copiarContenido(origen, copia);
     if (!e)
-        e = escribirTodo(copia, anexo.constData(), anexo.size());
+        e = escribirTodo(copia, banner.constData(), banner.size());
+    if (!e)
+        e = escribirTexto1252(copia, texto);
     if (!e)
         e = copiarPropietarioYPermisos(copia, formulario);
     if (!e)

@@ -13,12 +13,13 @@ namespace quertix {
 using namespace archivos;
 
 ResultadoArchivo GuardarTexto(const QString& texto, const QString& ruta) {
-    QString motivo;
-    auto bytes = bytesDeTexto(texto, &motivo);
-    if (!bytes)
+    const QString motivo = motivoSinWindows1252(texto);
+    if (!motivo.isEmpty())
         return ResultadoArchivo::fallo(motivo);
-    bytes->append("\r\n", 2);
-    const auto r = reemplazarAtomico(ruta, [&](int fd) { return escribirTodo(fd, bytes->constData(), bytes->size()); });
+    const auto r = reemplazarAtomico(ruta, [&](int fd) {
+        const int e = escribirTexto1252(fd, texto);
+        return e ? e : escribirTodo(fd, "\r\n", 2);
+    });
     return r.ok ? ResultadoArchivo::exito() : ResultadoArchivo::fallo(r.motivo);
 }
 

@@ -48,11 +48,12 @@ inline bool fijarPermisos(const QString& ruta, mode_t permisos) {
 // Every entry of a folder, hidden ones included, sorted: what "nothing else was left
 // behind" is checked against.
 inline QStringList entradas(const QString& carpeta) {
-    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                   QDir::Name);
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-inline bool crearFifo(const QString& ruta) { return ::mkfifo(QFile::encodeName(ruta).constData(), 0644) == 0; }
+inline bool crearFifo(const QString& ruta) {
+    return ::mkfifo(QFile::encodeName(ruta).constData(), 0644) == 0;
+}
 
 // A listening UNIX socket's file; the descriptor stays open until the test ends.
 inline bool crearSocket(const QString& ruta) {
@@ -78,16 +79,19 @@ inline QString destinoDeEnlace(const QString& ruta) {
     return n < 0 ? QString() : QFile::decodeName(QByteArray(destino, n));
 }
 
-inline bool somosRoot() { return ::geteuid() == 0; }
+inline bool somosRoot() {
+    return ::geteuid() == 0;
+}
 
 // The fixture form files, by name, as Windows-1252 bytes.
 inline QList<QPair<const char*, QByteArray>> formulariosDePrueba() {
     return {
         {"formulario con CR LF y acentos",
-         QByteArray("VERSION 5.00\r\nBegin VB.Form frmDatos\r\n   Caption         =   \"A\xf1o \xbfSe\xf1" "al? \xe1\"\r\n"
+         QByteArray("VERSION 5.00\r\nBegin VB.Form frmDatos\r\n   Caption         =   \"A\xf1o \xbfSe\xf1"
+                    "al? \xe1\"\r\n"
                     "End\r\nAttribute VB_Name = \"frmDatos\"\r\nPrivate Sub Form_Load()\r\nEnd Sub\r\n")},
-        {"formulario con LF y sin salto final",
-         QByteArray("VERSION 5.00\nBegin VB.Form frmNi\xf1o\n   Caption = \"\xbf" "D\xf3nde?\"\nEnd\nPrivate Sub x()\nEnd Sub")},
+        {"formulario con LF y sin salto final", QByteArray("VERSION 5.00\nBegin VB.Form frmNi\xf1o\n   Caption = \"\xbf"
+                                                           "D\xf3nde?\"\nEnd\nPrivate Sub x()\nEnd Sub")},
         {"bytes sin caracter en 1252 y NUL",
          QByteArray("Begin\r\n\x81\x8d\x8f\x90\x9d", 12) + QByteArray(3, '\0') + QByteArray("\xff\xfe\r\nEnd\r\n")},
         {"archivo vacio", QByteArray()},

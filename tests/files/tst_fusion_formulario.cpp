@@ -18,9 +18,10 @@ const QByteArray kBanner =
 
 // A result as the pane holds it: handlers with CR LF and the letters of the code page.
 QString resultadoDePrueba() {
-    return QString::fromUtf16(u"Private Sub txtA\u00f1o_KeyPress(KeyAscii As Integer)\r\n"
-                              u"    If InStr(\"\u00e1\u00e9\u00ed\u00f3\u00fa\u00f1\u00bf\", Chr(KeyAscii)) = 0 Then KeyAscii = 0\r\n"
-                              u"End Sub\r\n");
+    return QString::fromUtf16(
+        u"Private Sub txtA\u00f1o_KeyPress(KeyAscii As Integer)\r\n"
+        u"    If InStr(\"\u00e1\u00e9\u00ed\u00f3\u00fa\u00f1\u00bf\", Chr(KeyAscii)) = 0 Then KeyAscii = 0\r\n"
+        u"End Sub\r\n");
 }
 QByteArray resultadoDePrueba1252() {
     return "Private Sub txtA\xf1o_KeyPress(KeyAscii As Integer)\r\n"
@@ -200,10 +201,14 @@ void TstFusionFormulario::tempFormExistenteNoSeToca() {
 void TstFusionFormulario::formularioQueNoSePuedeReemplazar_data() {
     QTest::addColumn<QString>("situacion");
     QTest::addColumn<QString>("motivo");
-    QTest::newRow("formulario de solo lectura") << "solo lectura" << "el archivo es de solo lectura";
-    QTest::newRow("carpeta del formulario de solo lectura") << "carpeta" << "la carpeta es de solo lectura";
-    QTest::newRow("enlace a un formulario de solo lectura") << "enlace" << "el archivo es de solo lectura";
-    QTest::newRow("enlace a una carpeta de solo lectura") << "carpeta del destino" << "la carpeta es de solo lectura";
+    QTest::newRow("formulario de solo lectura") << "solo lectura"
+                                                << "el archivo es de solo lectura";
+    QTest::newRow("carpeta del formulario de solo lectura") << "carpeta"
+                                                            << "la carpeta es de solo lectura";
+    QTest::newRow("enlace a un formulario de solo lectura") << "enlace"
+                                                            << "el archivo es de solo lectura";
+    QTest::newRow("enlace a una carpeta de solo lectura") << "carpeta del destino"
+                                                          << "la carpeta es de solo lectura";
 }
 
 void TstFusionFormulario::formularioQueNoSePuedeReemplazar() {
@@ -282,15 +287,15 @@ void TstFusionFormulario::falloEnUnPaso_data() {
     QTest::addColumn<Fallos>("fallos");
     QTest::addColumn<QString>("motivo");
     QTest::newRow("al crear TempForm.txt") << Fallos{{PasoArchivo::Abrir, 1, EACCES}} << "permiso denegado";
-    QTest::newRow("al escribir la copia") << Fallos{{PasoArchivo::Escribir, 1, ENOSPC}}
-                                          << "no queda espacio en el disco";
+    QTest::newRow("al escribir la copia")
+        << Fallos{{PasoArchivo::Escribir, 1, ENOSPC}} << "no queda espacio en el disco";
     QTest::newRow("al confirmar la copia en el disco")
         << Fallos{{PasoArchivo::Confirmar, 1, EIO}} << "error de lectura o escritura en el disco";
     QTest::newRow("al renombrar sobre el formulario")
         << Fallos{{PasoArchivo::Renombrar, 1, EBUSY}} << QString::fromLocal8Bit(strerror(EBUSY));
-    QTest::newRow("al copiar de vuelta")
-        << Fallos{{PasoArchivo::Renombrar, 1, EXDEV}, {PasoArchivo::CopiarDeVuelta, 1, EIO}}
-        << "error de lectura o escritura en el disco";
+    QTest::newRow("al copiar de vuelta") << Fallos{{PasoArchivo::Renombrar, 1, EXDEV},
+                                                   {PasoArchivo::CopiarDeVuelta, 1, EIO}}
+                                         << "error de lectura o escritura en el disco";
     QTest::newRow("al escribir la copia de vuelta")
         << Fallos{{PasoArchivo::Renombrar, 1, EXDEV}, {PasoArchivo::Escribir, 2, ENOSPC}}
         << "no queda espacio en el disco";

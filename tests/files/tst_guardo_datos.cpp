@@ -107,16 +107,24 @@ void TstGuardoDatos::caracterSinByteNoSeEscribe() {
 void TstGuardoDatos::destinoQueNoSeReemplaza_data() {
     QTest::addColumn<QString>("situacion");
     QTest::addColumn<QString>("motivo");
-    QTest::newRow("carpeta que no existe") << "carpeta inexistente" << "la carpeta no existe";
-    QTest::newRow("una carpeta donde iria el archivo") << "carpeta" << "la ruta es una carpeta, no un archivo";
-    QTest::newRow("una FIFO como ruta") << "fifo" << QString::fromUtf16(u"la ruta es una tubería (FIFO), no un archivo");
-    QTest::newRow("un socket como ruta") << "socket" << "la ruta es un socket, no un archivo";
-    QTest::newRow("enlace a una FIFO") << "enlace a fifo" << QString::fromUtf16(u"la ruta es una tubería (FIFO), no un archivo");
-    QTest::newRow("archivo de solo lectura r--r--r--") << "solo lectura 0444" << "el archivo es de solo lectura";
+    QTest::newRow("carpeta que no existe") << "carpeta inexistente"
+                                           << "la carpeta no existe";
+    QTest::newRow("una carpeta donde iria el archivo") << "carpeta"
+                                                       << "la ruta es una carpeta, no un archivo";
+    QTest::newRow("una FIFO como ruta") << "fifo"
+                                        << QString::fromUtf16(u"la ruta es una tubería (FIFO), no un archivo");
+    QTest::newRow("un socket como ruta") << "socket"
+                                         << "la ruta es un socket, no un archivo";
+    QTest::newRow("enlace a una FIFO") << "enlace a fifo"
+                                       << QString::fromUtf16(u"la ruta es una tubería (FIFO), no un archivo");
+    QTest::newRow("archivo de solo lectura r--r--r--") << "solo lectura 0444"
+                                                       << "el archivo es de solo lectura";
     QTest::newRow("archivo sin escritura para su dueno r--rw-rw-") << "solo lectura 0466"
-                                                                    << "el archivo es de solo lectura";
-    QTest::newRow("carpeta de solo lectura") << "carpeta de solo lectura" << "la carpeta es de solo lectura";
-    QTest::newRow("ruta que pasa por un archivo") << "ruta por un archivo" << "una parte de la ruta no es una carpeta";
+                                                                   << "el archivo es de solo lectura";
+    QTest::newRow("carpeta de solo lectura") << "carpeta de solo lectura"
+                                             << "la carpeta es de solo lectura";
+    QTest::newRow("ruta que pasa por un archivo") << "ruta por un archivo"
+                                                  << "una parte de la ruta no es una carpeta";
 }
 
 void TstGuardoDatos::destinoQueNoSeReemplaza() {
@@ -261,12 +269,15 @@ void TstGuardoDatos::copiarArchivo_data() {
     QTest::addColumn<bool>("copia");
     QTest::addColumn<QString>("motivo");
     QTest::newRow("origen que no existe, destino intacto") << "sin origen" << false << "el archivo de origen no existe";
-    QTest::newRow("origen que es una carpeta") << "origen carpeta" << false << QString::fromUtf16(u"el origen no es un archivo común");
+    QTest::newRow("origen que es una carpeta")
+        << "origen carpeta" << false << QString::fromUtf16(u"el origen no es un archivo común");
     QTest::newRow("carpeta indicada que no existe") << "sin carpeta" << false << "la carpeta no existe";
     QTest::newRow("destino existente reemplazado byte a byte") << "reemplaza" << true << QString();
     QTest::newRow("destino nuevo") << "destino nuevo" << true << QString();
-    QTest::newRow("destino de solo lectura intacto") << "destino solo lectura" << false << "el archivo es de solo lectura";
-    QTest::newRow("destino que es una FIFO") << "destino fifo" << false << QString::fromUtf16(u"la ruta es una tubería (FIFO), no un archivo");
+    QTest::newRow("destino de solo lectura intacto")
+        << "destino solo lectura" << false << "el archivo es de solo lectura";
+    QTest::newRow("destino que es una FIFO")
+        << "destino fifo" << false << QString::fromUtf16(u"la ruta es una tubería (FIFO), no un archivo");
 }
 
 void TstGuardoDatos::copiarArchivo() {
@@ -311,12 +322,16 @@ void TstGuardoDatos::copiarArchivo() {
 void TstGuardoDatos::nombreArchivo_data() {
     QTest::addColumn<QString>("ruta");
     QTest::addColumn<QString>("nombre");
-    QTest::newRow("ruta completa") << "/home/ana/Proyectos/Form1.frm" << "Form1.frm";
+    QTest::newRow("ruta completa") << "/home/ana/Proyectos/Form1.frm"
+                                   << "Form1.frm";
     QTest::newRow("espacios y acentos") << QString::fromUtf16(u"/home/ana/Año 2/Mi Formulario ñ.frm")
                                         << QString::fromUtf16(u"Mi Formulario ñ.frm");
-    QTest::newRow("nombre sin carpeta") << "Form1.frm" << "Form1.frm";
-    QTest::newRow("varios puntos") << "/tmp/a.b/copia.de.Form1.frm" << "copia.de.Form1.frm";
-    QTest::newRow("en la raiz") << "/Form1.frm" << "Form1.frm";
+    QTest::newRow("nombre sin carpeta") << "Form1.frm"
+                                        << "Form1.frm";
+    QTest::newRow("varios puntos") << "/tmp/a.b/copia.de.Form1.frm"
+                                   << "copia.de.Form1.frm";
+    QTest::newRow("en la raiz") << "/Form1.frm"
+                                << "Form1.frm";
 }
 
 void TstGuardoDatos::nombreArchivo() {

@@ -1,0 +1,25 @@
+// Merges the same large result into a form file, again and again, until it is killed.
+// Prints "listo" once the text is built and the first merge is about to start.
+
+#include "files/ContenidosGrandes.h"
+#include "files/FusionFormulario.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: ayudante_fusionar RUTA\n");
+        return 2;
+    }
+    const QString ruta = QString::fromLocal8Bit(argv[1]);
+    const QString anexo = quertix::pruebas::anexoGrande();
+    std::printf("listo\n");
+    std::fflush(stdout);
+    for (;;) {
+        const auto r = quertix::FusionarFormulario(ruta, anexo);
+        if (r.desenlace != quertix::DesenlaceFusion::Extendido) {
+            std::fprintf(stderr, "no se extendió: %s\n", qPrintable(r.motivo));
+            return 3;
+        }
+    }
+}
