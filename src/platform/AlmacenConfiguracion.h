@@ -15,12 +15,20 @@ public:
                           const QString& valor) = 0;
 };
 
-// An INI file per application in the user's configuration folder (XDG_CONFIG_HOME).
+// An INI file per application in the user's configuration folder: XDG_CONFIG_HOME (or
+// ~/.config) / Quertix / <application>.ini. The folder is looked up on every call, so a
+// change of XDG_CONFIG_HOME takes effect at once. Any text, of any length and with any
+// characters, reads back exactly as it was written. Writing never waits: a file that is
+// read-only, a path that is not a regular file, a folder that cannot be created or a file
+// that another program is writing at that moment make escribir return false at once.
 class AlmacenQSettings : public AlmacenConfiguracion {
 public:
     QString leer(const QString& aplicacion, const QString& seccion, const QString& clave) override;
     bool escribir(const QString& aplicacion, const QString& seccion, const QString& clave,
                   const QString& valor) override;
+
+    // The file an application's settings live in.
+    static QString rutaArchivo(const QString& aplicacion);
 };
 
 // The name the running program keeps its settings under: its file name without extension.

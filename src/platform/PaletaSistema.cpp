@@ -3,8 +3,11 @@
 namespace quertix {
 namespace {
 
+// The palette role that plays the part of each system colour on this desktop, one line per
+// number so that it reads as the table it is.
 QPalette::ColorRole RolDe(int numero, QPalette::ColorGroup* grupo) {
     *grupo = QPalette::Active;
+    // clang-format off
     switch (numero) {
     case 0: return QPalette::Button;          // scroll bars
     case 1: return QPalette::Dark;            // desktop
@@ -15,9 +18,9 @@ QPalette::ColorRole RolDe(int numero, QPalette::ColorGroup* grupo) {
     case 6: return QPalette::Shadow;          // window frame
     case 7: return QPalette::WindowText;      // menu text
     case 8: return QPalette::Text;            // window text
-    case 9: return QPalette::HighlightedText; // title-bar text
-    case 10: return QPalette::Highlight;      // active border
-    case 11: return QPalette::Mid;            // inactive border
+    case 9: return QPalette::HighlightedText; // title-bar text, drawn on the highlight colour
+    case 10: return QPalette::Window;         // active border: the grey of the window frame area
+    case 11: return QPalette::Window;         // inactive border
     case 12: return QPalette::Dark;           // application workspace
     case 13: return QPalette::Highlight;      // highlight
     case 14: return QPalette::HighlightedText;
@@ -40,11 +43,19 @@ QPalette::ColorRole RolDe(int numero, QPalette::ColorGroup* grupo) {
     case 28: return QPalette::Mid;            // gradient of the inactive title bar
     case 29: return QPalette::Highlight;      // menu highlight
     case 30: return QPalette::Window;         // menu bar
-    default: return QPalette::Text;           // unknown numbers read as ordinary text
+    default: return QPalette::Text;           // 25 (no part of its own) and beyond: ordinary text
     }
+    // clang-format on
 }
 
 } // namespace
+
+bool ColorConocido(ColorVB color) {
+    const quint32 v = static_cast<quint32>(color.valor());
+    if (!color.esSistema())
+        return (v & 0xFF000000u) == 0;
+    return (v & 0x7FFFFF00u) == 0 && color.numeroSistema() <= kUltimoColorSistema;
+}
 
 QColor ColorEnPantalla(ColorVB color, const QPalette& paleta) {
     if (!color.esSistema())

@@ -1,0 +1,80 @@
+#include "appearance/Configuracion.h"
+
+#include "appearance/TextoConfiguracion.h"
+#include "platform/CajaTextoRica.h"
+
+#include <QFont>
+#include <QLineEdit>
+
+namespace quertix {
+namespace {
+
+const QString kFont = QStringLiteral("Font");
+const QString kFontColor = QStringLiteral("FontColor");
+const QString kFontBold = QStringLiteral("FontBold");
+const QString kFontItalic = QStringLiteral("FontItalic");
+const QString kFontSize = QStringLiteral("FontSize");
+const QString kBackColor = QStringLiteral("BackColor");
+
+template <typename Cambio> void CambiarFuente(CajaTextoRica& panel, Cambio cambio) {
+    QFont f = panel.font();
+    cambio(f);
+    panel.setFont(f);
+}
+
+} // namespace
+
+void CargarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) {
+    const QString seccion = SeccionConfiguracion();
+    auto leer = [&](const QString& clave) { return almacen.leer(aplicacion, seccion, clave); };
+
+    const QString nombre = leer(kFont);
+    c.txtFont.setText(NombreFuenteAdmitido(nombre) ? nombre : c.txtResultado.font().family());
+
+    if (const auto color = LeerColor(leer(kFontColor)))
+        c.estado.lColorFuente = *color;
+
+    const QString negrita = leer(kFontBold);
+    if (!negrita.isEmpty())
+        CambiarFuente(c.txtResultado, [&](QFont& f) { f.setBold(LeerBandera(negrita)); });
+
+    const QString cursiva = leer(kFontItalic);
+    if (!cursiva.isEmpty())
+        CambiarFuente(c.txtResultado, [&](QFont& f) { f.setItalic(LeerBandera(cursiva)); });
+
+    if (const auto tamano = LeerTamano(leer(kFontSize)))
+        CambiarFuente(c.txtResultado, [&](QFont& f) { f.setPointSizeF(*tamano); });
+
+    if (const auto fondo = LeerColor(leer(kBackColor)))
+        c.txtResultado.fijarColorFondo(*fondo);
+}
+
+bool GuardarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept {
+    bool todo = true;
+    try {
+        const QString seccion = SeccionConfiguracion();
+        const QFont fuente = c.txtResultado.font();
+        const std::pair<const QString&, QString> valores[] = {
+            {kFont, fuente.family()},
+            {kFontBold, TextoBandera(fuente.bold())},
+            {kFontItalic, TextoBandera(fuente.italic())},
+            {kFontSize, TextoTamano(fuente.pointSizeF())},
+            {kFontColor, TextoColor(c.estado.lColorFuente)},
+            {kBackColor, TextoColor(c.txtResultado.colorFondo())},
+        };
+        // One value that cannot be stored does not keep the others from being tried.
+        for (const auto& [clave, valor] : valores) {
+            try {
+                if (!almacen.escribir(aplicacion, seccion, clave, valor))
+                    todo = false;
+            } catch (...) {
+                todo = false;
+            }
+        }
+    } catch (...) {
+        return false;
+    }
+    return todo;
+}
+
+} // namespace quertix

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/AlmacenConfiguracion.h"
+#include "ui/Contexto.h"
+
+#include <QString>
+
+namespace quertix {
+
+// The section of the settings store that holds the pane's look.
+inline QString SeccionConfiguracion() {
+    return QStringLiteral("txtResultado");
+}
+
+// Reads the stored look at start-up, in the order "Font", "FontColor", "FontBold",
+// "FontItalic", "FontSize", "BackColor". The font name goes to txtFont only (the pane takes it
+// at its first text change); the colour waits in lColorFuente; bold, italic, size and
+// background go to the pane. An empty value leaves its part alone, and so does a value the
+// pane could not show (not a number, out of range, an unusable font name): start-up always
+// completes with a usable look.
+void CargarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion);
+
+// Writes the pane's look, all six keys every time, in the order "Font", "FontBold",
+// "FontItalic", "FontSize", "FontColor", "BackColor". The font name is the pane's, not
+// txtFont's. Runs on every close request and must never hold the close up: it does not throw
+// or wait, and returns false when some value could not be stored (there is nothing the user
+// could do about it at that moment, so the window need not say anything).
+bool GuardarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept;
+
+} // namespace quertix
