@@ -18,6 +18,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quertix"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quertix"));
+    // Lets docks and task bars match the window to its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quertix.Quertix"));
 
     // The whole interface is Spanish, so the standard buttons and dialogs are too, whatever
     // the system language.

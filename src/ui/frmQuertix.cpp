@@ -260,6 +260,8 @@ void frmQuertix::construir() {
     txtResultado->setAccessibleName(T(u"C\u00F3digo Resultante"));
     txtResultado->setFont(Fuente(QStringLiteral("Arial"), 9, true));
     txtResultado->setMinimumHeight(80);
+    // Tab moves on through the window as everywhere else; the code is indented with spaces.
+    txtResultado->setTabChangesFocus(true);
     capa5->addWidget(txtResultado);
     raiz->addWidget(frame5, 1);
 
