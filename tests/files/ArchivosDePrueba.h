@@ -17,6 +17,7 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -67,6 +68,12 @@ inline bool crearSocket(const QString& ruta) {
         return false;
     std::memcpy(direccion.sun_path, n.constData(), static_cast<size_t>(n.size()));
     return ::bind(fd, reinterpret_cast<sockaddr*>(&direccion), sizeof(direccion)) == 0;
+}
+
+// A character device node with a number from the range left for local use, which no
+// driver answers: the kind of a device without being one (only the superuser may make it).
+inline bool crearDispositivo(const QString& ruta) {
+    return ::mknod(QFile::encodeName(ruta).constData(), S_IFCHR | 0666, makedev(240, 77)) == 0;
 }
 
 inline bool crearEnlace(const QString& destino, const QString& ruta) {

@@ -247,6 +247,7 @@ void TstFusionFormulario::archivoIncorrecto_data() {
     QTest::newRow("no existe") << "nada";
     QTest::newRow("una carpeta") << "carpeta";
     QTest::newRow("una FIFO") << "fifo";
+    QTest::newRow("un dispositivo") << "dispositivo";
     QTest::newRow("un enlace roto") << "enlace roto";
     QTest::newRow("ruta vacia") << "vacia";
 }
@@ -259,6 +260,8 @@ void TstFusionFormulario::archivoIncorrecto() {
         QVERIFY(QDir(c.dir.path()).mkdir("Form1.frm"));
     if (situacion == "fifo")
         QVERIFY(crearFifo(ruta));
+    if (situacion == "dispositivo" && !crearDispositivo(ruta))
+        QSKIP("solo el superusuario puede crear un nodo de dispositivo");
     if (situacion == "enlace roto")
         QVERIFY(crearEnlace("perdido.frm", ruta));
     if (situacion == "vacia")

@@ -49,6 +49,21 @@ void TstGuardoDatos::guardarTexto_data() {
     QTest::newRow("lineas CR LF intactas y una mas al final")
         << false << QByteArray() << QString("Private Sub a()\r\n    x\r\nEnd Sub")
         << QByteArray("Private Sub a()\r\n    x\r\nEnd Sub\r\n");
+    QTest::newRow("de 0x80 a 0x9F: euro, comillas y los cinco bytes sin caracter")
+        << false << QByteArray() << QString::fromUtf16(u"\u20ac\u201c\u201d\u0081\u008d\u008f\u0090\u009d")
+        << QByteArray("\x80\x93\x94\x81\x8d\x8f\x90\x9d\r\n");
+    {
+        // Long enough to be written in several pieces, with letters of every kind on the
+        // edges between them.
+        QString texto(600000, QLatin1Char('a'));
+        QByteArray bytes(600000, 'a');
+        for (qsizetype i : {4095, 4096, 262143, 262144, 524288, 599999}) {
+            texto[i] = i % 2 ? QChar(0x20ac) : QChar(0xf1);
+            bytes[i] = i % 2 ? '\x80' : '\xf1';
+        }
+        QTest::newRow("texto largo con letras especiales en los bordes de los tramos")
+            << false << QByteArray() << texto << bytes + "\r\n";
+    }
     QTest::newRow("reemplaza un archivo mas largo entero")
         << true << QByteArray(5000, 'v') << QString("corto") << QByteArray("corto\r\n");
     QTest::newRow("reemplaza un archivo vacio") << true << QByteArray() << QString("x") << QByteArray("x\r\n");
@@ -81,6 +96,10 @@ void TstGuardoDatos::caracterSinByteNoSeEscribe_data() {
         << QString::fromUtf16(u"uno\r\ndos\r\ntr\U0001F600s")
         << QString::fromUtf16(u"el texto tiene un carácter que no existe en Windows-1252: «\U0001F600» (U+1F600), "
                               u"en la línea 3");
+    QTest::newRow("muy adelante en un texto largo")
+        << QString("x\r\n").repeated(150000) + QString::fromUtf16(u"\u2603")
+        << QString::fromUtf16(u"el texto tiene un carácter que no existe en Windows-1252: «\u2603» (U+2603), en la "
+                              u"línea 150001");
     QTest::newRow("letra que parece latina")
         << QString::fromUtf16(u"\u0100")
         << QString::fromUtf16(u"el texto tiene un carácter que no existe en Windows-1252: «\u0100» (U+0100), en la "
@@ -113,6 +132,8 @@ void TstGuardoDatos::destinoQueNoSeReemplaza_data() {
                                                        << "la ruta es una carpeta, no un archivo";
     QTest::newRow("una FIFO como ruta") << "fifo"
                                         << QString::fromUtf16(u"la ruta es una tubería (FIFO), no un archivo");
+    QTest::newRow("un dispositivo como ruta") << "dispositivo"
+                                              << "la ruta es un dispositivo, no un archivo";
     QTest::newRow("un socket como ruta") << "socket"
                                          << "la ruta es un socket, no un archivo";
     QTest::newRow("enlace a una FIFO") << "enlace a fifo"
@@ -140,6 +161,9 @@ void TstGuardoDatos::destinoQueNoSeReemplaza() {
         QVERIFY(QDir(base).mkdir("Resultado.txt"));
     } else if (situacion == "fifo") {
         QVERIFY(crearFifo(ruta));
+    } else if (situacion == "dispositivo") {
+        if (!crearDispositivo(ruta))
+            QSKIP("solo el superusuario puede crear un nodo de dispositivo");
     } else if (situacion == "socket") {
         QVERIFY(crearSocket(ruta));
     } else if (situacion == "enlace a fifo") {
