@@ -2,6 +2,7 @@
 
 #include "platform/PaletaSistema.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -125,8 +126,12 @@ bool CajaTextoRica::vacioSinEspacios() const {
 void CajaTextoRica::changeEvent(QEvent* evento) {
     QTextEdit::changeEvent(evento);
     // A system colour follows the desktop when its palette changes.
-    if (evento->type() == QEvent::ApplicationPaletteChange && m_fondo.esSistema())
-        fijarColorFondo(m_fondo);
+    if (evento->type() == QEvent::ApplicationPaletteChange) {
+        if (m_fondo.esSistema())
+            fijarColorFondo(m_fondo);
+        if (m_colorUniforme && m_colorUniforme->esSistema())
+            colorear(*m_colorUniforme);
+    }
 }
 
 void CajaTextoRica::alCambiarContenido(int, int quitados, int agregados) {
@@ -139,6 +144,9 @@ void CajaTextoRica::alCambiarContenido(int, int quitados, int agregados) {
     m_cambio = true;
 }
 
-QColor CajaTextoRica::enPantalla(ColorVB color) const { return ColorEnPantalla(color, palette()); }
+// System colours come from the desktop's palette, not from the pane's own, whose
+// background entry is the colour the user chose: text in "window background" on a dark
+// background must stay the light colour it names.
+QColor CajaTextoRica::enPantalla(ColorVB color) const { return ColorEnPantalla(color, QApplication::palette(this)); }
 
 } // namespace quertix

@@ -111,9 +111,14 @@ std::optional<QString> DialogosQt::abrirArchivo(const QString& filtro, const QSt
 }
 
 std::optional<ColorVB> DialogosQt::elegirColor(ColorVB colorEntregado, int banderas) {
-    Q_UNUSED(banderas); // Qt's dialog has no separate custom-colour part to keep closed.
-    const QPalette paleta = m_padre ? m_padre->palette() : QApplication::palette();
-    const QColor c = QColorDialog::getColor(ColorEnPantalla(colorEntregado, paleta), padre());
+    // Flag 1 makes the dialog start on the colour handed in; without it the dialog starts on
+    // black, as the common colour dialog does. Qt's dialog has no separate custom-colour
+    // part to keep closed (flag 4).
+    constexpr int kIniciarEnColor = 1;
+    const QColor inicial = (banderas & kIniciarEnColor)
+                               ? ColorEnPantalla(colorEntregado, QApplication::palette())
+                               : QColor(Qt::black);
+    const QColor c = QColorDialog::getColor(inicial, padre());
     if (!c.isValid())
         return std::nullopt;
     return ColorDesdeQColor(c);

@@ -15,6 +15,7 @@ private slots:
     void vacioSinEspacios_data();
     void vacioSinEspacios();
     void edicionAManoSeNota();
+    void colorDeSistemaSobreFondoPropio();
 };
 
 void TstCajaTextoRica::textoConCrLf() {
@@ -86,6 +87,19 @@ void TstCajaTextoRica::edicionAManoSeNota() {
     QTest::keyClick(&c, Qt::Key_X);
     QVERIFY(!c.textoDelPrograma());
     QCOMPARE(c.texto(), QString("xabc"));
+}
+
+// Text in the system's window-background colour on the dark blue of the default look must
+// stay readable: the system colour comes from the desktop, not from the pane's own palette.
+void TstCajaTextoRica::colorDeSistemaSobreFondoPropio() {
+    CajaTextoRica c;
+    c.fijarTexto("visible");
+    c.fijarColorFondo(colores::kAzulOscuro);
+    c.colorear(colores::kFondoVentana);
+    const QColor texto = c.document()->begin().begin().fragment().charFormat().foreground().color();
+    QCOMPARE(texto, QApplication::palette().color(QPalette::Base));
+    QCOMPARE(c.palette().color(QPalette::Base), QColor(0, 0, 0x40));
+    QVERIFY(texto != c.palette().color(QPalette::Base));
 }
 
 QTEST_MAIN(TstCajaTextoRica)

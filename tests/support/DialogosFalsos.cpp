@@ -26,9 +26,12 @@ template <typename T> std::optional<T> Siguiente(std::deque<std::optional<T>>& c
         QTest::qFail(que, __FILE__, __LINE__);
         return std::nullopt;
     }
-    auto r = cola.front();
+    const bool hay = cola.front().has_value();
+    T valor = hay ? *cola.front() : T();
     cola.pop_front();
-    return r;
+    if (!hay)
+        return std::nullopt;
+    return valor;
 }
 } // namespace
 
