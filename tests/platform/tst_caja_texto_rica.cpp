@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 using namespace quertix;
