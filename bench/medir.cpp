@@ -1,0 +1,57 @@
+// Runs one command as a child process and reports its wall time and its peak resident memory,
+// as the kernel counted them: "medida pared_ns=N memoria_kib=N". The child learns the moment it
+// was forked from BANCO_T0 (CLOCK_MONOTONIC nanoseconds), so it can report its own milestones
+// against the same clock. Exits with the child's status.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+long long ahoraNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fprintf(stderr, "uso: %s ORDEN [ARGUMENTOS...]\n", argv[0]);
+        return 2;
+    }
+    std::fflush(stdout);
+    const long long t0 = ahoraNs();
+    setenv("BANCO_T0", std::to_string(t0).c_str(), 1);
+    const pid_t hijo = fork();
+    if (hijo < 0) {
+        std::perror("fork");
+        return 2;
+    }
+    if (hijo == 0) {
+        execvp(argv[1], argv + 1);
+        std::fprintf(stderr, "%s: %s\n", argv[1], std::strerror(errno));
+        _exit(127);
+    }
+    int estado = 0;
+    rusage uso{};
+    while (wait4(hijo, &estado, 0, &uso) < 0) {
+        if (errno != EINTR) {
+            std::perror("wait4");
+            return 2;
+        }
+    }
+    const long long t1 = ahoraNs();
+    std::printf("medida pared_ns=%lld memoria_kib=%ld\n", t1 - t0, uso.ru_maxrss);
+    if (WIFEXITED(estado))
+        return WEXITSTATUS(estado);
+    std::fprintf(stderr, "%s: terminado por la señal %d\n", argv[1], WIFSIGNALED(estado) ? WTERMSIG(estado) : 0);
+    return 3;
+}
