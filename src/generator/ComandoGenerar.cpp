@@ -21,12 +21,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString Atencion() { return QString::fromUtf16(u"Atenci\u00F3n"); }
 } // namespace
 
-void MostrarDocumento(Contexto& c, const QString& anterior, const QString& agregado) {
+void MostrarDocumento(Contexto& c, qsizetype largoAnterior, const QString& agregado) {
     CajaTextoRica& panel = c.txtResultado;
-    const bool soloAnexar = panel.textoDelPrograma() && panel.longitud() == anterior.size() &&
-                            (anterior.isEmpty() || panel.colorUniforme() == c.estado.lColorFuente);
+    const bool soloAnexar = panel.textoDelPrograma() && panel.longitud() == largoAnterior &&
+                            (largoAnterior == 0 || panel.colorUniforme() == c.estado.lColorFuente);
     if (soloAnexar) {
-        panel.anexar(anterior.isEmpty() ? agregado : kCrLf + agregado, c.estado.lColorFuente);
+        panel.anexar(largoAnterior == 0 ? agregado : kCrLf + agregado, c.estado.lColorFuente);
         return;
     }
     panel.fijarTexto(c.estado.sCodigo);
@@ -82,9 +82,12 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLi
         txtEnter.clear();
     });
 
-    const QString anterior = e.sCodigo;
-    e.sCodigo = anterior.isEmpty() ? texto : anterior + kCrLf + texto;
-    MostrarDocumento(c, anterior, texto);
+    // Appended in place: the document is never copied for a new handler.
+    const qsizetype largoAnterior = e.sCodigo.size();
+    if (largoAnterior > 0)
+        e.sCodigo.append(kCrLf);
+    e.sCodigo.append(texto);
+    MostrarDocumento(c, largoAnterior, texto);
 
     if (!e.sWavGenerar.isEmpty())
         c.sonido.reproducir(e.sWavGenerar);

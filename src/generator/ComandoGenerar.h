@@ -12,12 +12,11 @@ class PanelOpciones;
 Mensaje MensajeNombreDuplicado();
 
 // The Generate command: checks, the accepted set, the handler text, the result document.
-// moverNombres is what the panel's reset calls to carry the Enter target into the name.
 void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLineEdit& txtEnter);
 
 // Shows the whole document in the pane with its colour. When the pane still holds exactly
 // the document before this handler, only the new text is added: the result is the same
 // as setting the whole text and colouring it, at the cost of the new part alone.
-void MostrarDocumento(Contexto& c, const QString& anterior, const QString& agregado);
+void MostrarDocumento(Contexto& c, qsizetype largoAnterior, const QString& agregado);
 
 } // namespace quertix
