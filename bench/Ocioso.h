@@ -41,7 +41,8 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (objeto == &m_ventana && !m_pintada && (evento->type() == QEvent::Paint || evento->type() == QEvent::UpdateRequest)) {
+        if (objeto == &m_ventana && !m_pintada &&
+            (evento->type() == QEvent::Paint || evento->type() == QEvent::UpdateRequest)) {
             m_pintada = true;
             // Runs after the paint in progress, when the loop next comes round.
             QTimer::singleShot(0, this, [this] {

@@ -154,7 +154,8 @@ int fusionar(const QString& ruta) {
     const qint64 t = banco::ahoraNs() - t0;
     const auto& m = b.dialogos->mensajes;
     if (m.size() != 2 || !m.at(1).texto.startsWith(quertix::kFormularioExtendido) || !b.w->estado().bGuardado)
-        fallar(m.isEmpty() ? "Guardar .frm no preguntó nada" : qPrintable(QStringLiteral("Guardar .frm: ") + m.last().texto));
+        fallar(m.isEmpty() ? "Guardar .frm no preguntó nada"
+                           : qPrintable(QStringLiteral("Guardar .frm: ") + m.last().texto));
     // CR LF, the banner line, CR LF and the text: one byte a character.
     if (QFileInfo(ruta).size() != antes + 4 + quertix::kBannerQuertix.size() + agregado)
         fallar("el formulario no quedó con el tamaño esperado");
