@@ -133,6 +133,10 @@ int generar(int cuantos, int rondas) {
     vacio.limpiar();
     for (int i = 0; i < cuantos; ++i)
         lleno.generar(i);
+    // The figure is only worth something if the pane really holds every handler.
+    auto* panel = lleno.w->findChild<quertix::CajaTextoRica*>(QStringLiteral("txtResultado"));
+    if (!panel || panel->longitud() != lleno.w->estado().sCodigo.size())
+        fallar("el panel no tiene todo el documento");
     for (int r = 0; r < rondas; ++r) {
         std::printf("vacio_ns %lld\n", static_cast<long long>(vacio.generar(r)));
         vacio.limpiar();

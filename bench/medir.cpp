@@ -1,5 +1,6 @@
-// Runs one command as a child process and reports its wall time and its peak resident memory,
-// as the kernel counted them: "medida pared_ns=N memoria_kib=N". The child learns the moment it
+// Runs one command as a child process and reports its wall time, the processor time it used
+// and its peak resident memory, as the kernel counted them:
+// "medida pared_ns=N cpu_ns=N memoria_kib=N". The child learns the moment it
 // was forked from BANCO_T0 (CLOCK_MONOTONIC nanoseconds), so it can report its own milestones
 // against the same clock. Exits with the child's status.
 
@@ -49,7 +50,9 @@ int main(int argc, char* argv[]) {
         }
     }
     const long long t1 = ahoraNs();
-    std::printf("medida pared_ns=%lld memoria_kib=%ld\n", t1 - t0, uso.ru_maxrss);
+    const long long cpu = (static_cast<long long>(uso.ru_utime.tv_sec) + uso.ru_stime.tv_sec) * 1000000000LL +
+                          (static_cast<long long>(uso.ru_utime.tv_usec) + uso.ru_stime.tv_usec) * 1000LL;
+    std::printf("medida pared_ns=%lld cpu_ns=%lld memoria_kib=%ld\n", t1 - t0, cpu, uso.ru_maxrss);
     if (WIFEXITED(estado))
         return WEXITSTATUS(estado);
     std::fprintf(stderr, "%s: terminado por la señal %d\n", argv[1], WIFSIGNALED(estado) ? WTERMSIG(estado) : 0);
