@@ -8,17 +8,37 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace quertix {
 namespace {
 // Where a character keeps its colour value, so that a system colour stays a system colour.
 constexpr int kPropiedadColor = QTextFormat::UserProperty + 1;
 
-QString ConCrLf(QString texto) {
-    // The document keeps paragraph and line separators; the program speaks CR LF.
-    for (QChar& c : texto)
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = QLatin1Char('\n');
-    return texto.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+bool EsSalto(char16_t c) { return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+
+// The document keeps paragraph and line separators; the program speaks CR LF. One pass counts
+// the breaks, one copies the stretches between them: a pane of many megabytes costs about one
+// copy of its text (QString::replace took most of a second on a 20 MB pane).
+QString ConCrLf(const QString& texto) {
+    const auto* c = reinterpret_cast<const char16_t*>(texto.constData());
+    const qsizetype n = texto.size();
+    const qsizetype saltos = std::count_if(c, c + n, EsSalto);
+    if (saltos == 0)
+        return texto;
+    QString r(n + saltos, Qt::Uninitialized);
+    auto* d = reinterpret_cast<char16_t*>(r.data());
+    const char16_t* desde = c;
+    for (const char16_t* p = c; p != c + n; ++p) {
+        if (!EsSalto(*p))
+            continue;
+        d = std::copy(desde, p, d);
+        *d++ = u'\r';
+        *d++ = u'\n';
+        desde = p + 1;
+    }
+    std::copy(desde, c + n, d);
+    return r;
 }
 } // namespace
 
