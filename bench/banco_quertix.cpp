@@ -14,15 +14,14 @@
 #include "files/FusionFormulario.h"
 #include "generator/GenerarCodigo.h"
 #include "platform/CajaTextoRica.h"
+#include "ui/Aplicacion.h"
 #include "ui/frmQuertix.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTranslator>
 #include <QWindow>
 
 #include <cstdio>
@@ -37,20 +36,10 @@ using quertix::PanelOpciones;
 
 // main.cpp, with the bench's way out once the window is idle.
 int arranque(int argc, char* argv[]) {
-    const bool hayPantalla = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-                             qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    if (!hayPantalla) {
-        std::fputs("quertix: no hay pantalla disponible (DISPLAY y WAYLAND_DISPLAY sin definir).\n", stderr);
+    if (!quertix::HayPantalla())
         return EXIT_FAILURE;
-    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quertix"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quertix"));
-
-    QTranslator traductor;
-    if (traductor.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traductor);
-
+    quertix::PrepararAplicacion(app);
     quertix::frmQuertix ventana;
     banco::AlQuedarOcioso salida(ventana, [] { banco::informarOciosoYSalir(); });
     ventana.show();
@@ -214,11 +203,7 @@ int main(int argc, char* argv[]) {
         return arranque(argc, argv);
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quertix"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quertix"));
-    QTranslator traductor;
-    if (traductor.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traductor);
+    quertix::PrepararAplicacion(app);
 
     if (std::strcmp(modo, "generar") == 0 && argc == 4)
         return generar(std::atoi(argv[2]), std::atoi(argv[3]));

@@ -1,0 +1,29 @@
+#include "ui/Aplicacion.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace quertix {
+
+bool HayPantalla() {
+    if (qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+        qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return true;
+    std::fputs("quertix: no hay pantalla disponible (DISPLAY y WAYLAND_DISPLAY sin definir).\n", stderr);
+    return false;
+}
+
+void PrepararAplicacion(QApplication& app) {
+    QApplication::setApplicationName(QStringLiteral("Quertix"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quertix"));
+    // Lets docks and task bars match the window to its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quertix.Quertix"));
+    auto* traductor = new QTranslator(&app);
+    if (traductor->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(traductor);
+}
+
+} // namespace quertix
