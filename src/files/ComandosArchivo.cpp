@@ -4,6 +4,8 @@
 #include "files/GuardoDatos.h"
 #include "platform/CajaTextoRica.h"
 
+#include <QFileInfo>
+
 namespace quertix {
 
 namespace {
@@ -11,6 +13,14 @@ namespace {
 const QString kTituloQuertix = QStringLiteral("Quertix");
 const QString kTituloAtencion = QStringLiteral("Atención");
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The next file dialog opens where the user last chose a file, not back in the program's
+// own folder (which, installed, is a system folder nobody saves into).
+void recordarCarpeta(Contexto& c, const QString& ruta) {
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    if (QFileInfo(carpeta).isDir())
+        c.cdGuardar.carpetaInicial = carpeta;
+}
 
 Respuesta preguntarPorCambios(Contexto& c) {
     return c.dialogos.mensaje(
@@ -24,6 +34,7 @@ bool guardarResultadoComoTexto(Contexto& c) {
     const auto ruta = c.dialogos.guardarArchivo(kFiltroTexto, c.cdGuardar.carpetaInicial);
     if (!ruta || ruta->isEmpty())
         return false;
+    recordarCarpeta(c, *ruta);
     const auto r = GuardarTexto(c.txtResultado.texto(), *ruta);
     if (!r) {
         c.dialogos.mensaje(MensajeNoSeGuardo(*ruta, r.motivo));
@@ -111,6 +122,7 @@ void ComandoGuardarFrm(Contexto& c) {
     const auto ruta = c.dialogos.abrirArchivo(kFiltroFormulario, c.cdGuardar.carpetaInicial);
     if (!ruta || ruta->isEmpty())
         return;
+    recordarCarpeta(c, *ruta);
 
     const auto r = FusionarFormulario(*ruta, c.txtResultado.texto());
     switch (r.desenlace) {

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 
 using namespace quertix;
@@ -98,6 +99,7 @@ private slots:
     void guardarFrm_data();
     void guardarFrm();
     void discoLleno();
+    void elDialogoVuelveALaUltimaCarpeta();
 };
 
 // The bGuardado table, with what each path writes, clears, sounds and answers.
@@ -487,6 +489,20 @@ void TstComandosArchivo::discoLleno() {
     QVERIFY(S_ISLNK(modoDe(otro.filePath("Enlace.frm"))));
     QCOMPARE(entradas(otro.path()), QStringList{"Enlace.frm"});
     QCOMPARE(entradas(punto), antes);
+}
+
+// The first dialog opens in the program's folder; the next ones where the user last chose.
+void TstComandosArchivo::elDialogoVuelveALaUltimaCarpeta() {
+    Banco b;
+    b.conResultado(kResultado, false);
+    QVERIFY(QDir(b.dir.path()).mkdir("proyectos"));
+    const QString elegido = b.ruta("proyectos/codigo.txt");
+    b.dialogos.archivos = {elegido, std::nullopt};
+    ComandoGuardarTxt(b.c);
+    ComandoGuardarTxt(b.c);
+    QCOMPARE(b.dialogos.pedidosArchivo.size(), 2);
+    QCOMPARE(b.dialogos.pedidosArchivo.at(0).carpeta, b.dir.path());
+    QCOMPARE(b.dialogos.pedidosArchivo.at(1).carpeta, b.ruta("proyectos"));
 }
 
 QTEST_MAIN(TstComandosArchivo)
