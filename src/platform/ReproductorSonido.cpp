@@ -1,26 +1,46 @@
 #include "platform/ReproductorSonido.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace quertix {
 
 ReproductorQt::ReproductorQt() = default;
 
-ReproductorQt::~ReproductorQt() { qDeleteAll(m_efectos); }
+ReproductorQt::~ReproductorQt() = default;
+
+QStringList ReproductorQt::rutasModulo() {
+    const QString nombre = QStringLiteral("libquertix_sonido.so");
+    QStringList rutas{QCoreApplication::applicationDirPath() + QLatin1Char('/') + nombre};
+#ifdef QUERTIX_CARPETA_MODULO_COMPILADO
+    // Programs run from the build tree (tests, benchmarks) find the module where it was built.
+    rutas << QStringLiteral(QUERTIX_CARPETA_MODULO_COMPILADO) + QLatin1Char('/') + nombre;
+#endif
+    return rutas;
+}
 
 void ReproductorQt::reproducir(const QString& ruta) {
     // An empty name plays nothing, and so does anything that is not a readable file.
     if (ruta.isEmpty() || !QFileInfo(ruta).isFile())
         return;
-    QSoundEffect*& efecto = m_efectos[ruta];
-    if (!efecto) {
-        efecto = new QSoundEffect();
-        efecto->setSource(QUrl::fromLocalFile(ruta));
+    if (!m_cargado) {
+        m_cargado = true;
+        using Crear = ReproductorSonido* (*)();
+        for (const QString& modulo : rutasModulo()) {
+            if (!QFileInfo(modulo).isFile())
+                continue;
+            // The library stays loaded for the life of the program: the player lives in it.
+            QLibrary biblioteca(modulo);
+            if (auto crear = reinterpret_cast<Crear>(biblioteca.resolve("quertix_crear_reproductor"))) {
+                m_real.reset(crear());
+                break;
+            }
+        }
     }
-    // play() only queues the sound; it returns at once even while the file still loads.
-    efecto->play();
+    // Without the module the program is simply silent.
+    if (m_real)
+        m_real->reproducir(ruta);
 }
 
 } // namespace quertix

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 #include <memory>
-
-class QSoundEffect;
 
 namespace quertix {
 
@@ -17,16 +14,20 @@ public:
     virtual void reproducir(const QString& ruta) = 0;
 };
 
-// Qt Multimedia. The audio backend is only created on the first real play, so a start-up
-// that plays nothing never pays for it.
+// Qt Multimedia, loaded from the program's sound module on the first real play, so that a
+// start-up that plays nothing pays neither for the audio backend nor for its libraries.
 class ReproductorQt : public ReproductorSonido {
 public:
     ReproductorQt();
     ~ReproductorQt() override;
     void reproducir(const QString& ruta) override;
 
+    // Where the module is looked for, in order: beside the program, then the build folder.
+    static QStringList rutasModulo();
+
 private:
-    QHash<QString, QSoundEffect*> m_efectos;
+    std::unique_ptr<ReproductorSonido> m_real;
+    bool m_cargado = false;
 };
 
 } // namespace quertix

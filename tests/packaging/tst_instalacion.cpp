@@ -119,6 +119,10 @@ void TstInstalacion::programaEnSuCarpetaYEnlaceRelativo() {
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(programa));
     QCOMPARE(f.read(4), QByteArrayLiteral("\177ELF"));
     QVERIFY(QFileInfo(programa).isExecutable());
+    // The sound module sits beside the program, where the player looks for it.
+    QFile modulo(carpetaPrograma() + QStringLiteral("/libquertix_sonido.so"));
+    QVERIFY2(modulo.open(QIODevice::ReadOnly), qPrintable(modulo.fileName()));
+    QCOMPARE(modulo.read(4), QByteArrayLiteral("\177ELF"));
 
     // An absolute link would point into the staging folder, or escape it, once installed.
     const QByteArray enlace = QFile::encodeName(m_raiz + QStringLiteral("/bin/quertix"));

@@ -1,6 +1,7 @@
 #include "platform/ReproductorSonido.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -14,7 +15,32 @@ class TstReproductor : public QObject {
     Q_OBJECT
 private slots:
     void pedidosQueNoSuenanNoFallan();
+    void elModuloDeSonidoSeEncuentra();
 };
+
+namespace {
+// A tenth of a second of silence: a valid 16-bit mono PCM file.
+QByteArray WavSilencio() {
+    const quint32 muestras = 2205, datos = muestras * 2;
+    QByteArray w;
+    auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) w.append(char((v >> (8 * i)) & 0xFF)); };
+    auto u16 = [&](quint16 v) { w.append(char(v & 0xFF)); w.append(char(v >> 8)); };
+    w.append("RIFF");
+    u32(36 + datos);
+    w.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    w.append("data");
+    u32(datos);
+    w.append(QByteArray(int(datos), '\0'));
+    return w;
+}
+} // namespace
 
 void TstReproductor::pedidosQueNoSuenanNoFallan() {
     QTemporaryDir dir;
@@ -30,8 +56,21 @@ void TstReproductor::pedidosQueNoSuenanNoFallan() {
         r.reproducir(dir.filePath("carpeta.wav"));
         r.reproducir(roto.fileName());
         r.reproducir(roto.fileName());
+        QFile bueno(dir.filePath("bueno.wav"));
+        QVERIFY(bueno.open(QIODevice::WriteOnly));
+        bueno.write(WavSilencio());
+        bueno.close();
+        r.reproducir(bueno.fileName());
         QTest::qWait(50); // let the backend report its failure, if it has one
     }
+}
+
+// The player lives in a module of its own; a build must leave it where the program looks.
+void TstReproductor::elModuloDeSonidoSeEncuentra() {
+    bool hallado = false;
+    for (const QString& ruta : ReproductorQt::rutasModulo())
+        hallado = hallado || QFileInfo(ruta).isFile();
+    QVERIFY2(hallado, qPrintable(ReproductorQt::rutasModulo().join(", ")));
 }
 
 QTEST_MAIN(TstReproductor)
