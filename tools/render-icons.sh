@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Renders the program's SVG pictures to the PNG files the window loads at start-up (a PNG
+# needs no image plug-in, an SVG loads three). Needs rsvg-convert (Debian: librsvg2-bin).
+# Run it again after changing an SVG, and commit the PNG files.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../src/resources/icons"
+mkdir -p png
+for svg in *.svg; do
+    nombre="${svg%.svg}"
+    for lado in 32 64; do
+        rsvg-convert -w "$lado" -h "$lado" "$svg" -o "png/$nombre-$lado.png"
+    done
+done
