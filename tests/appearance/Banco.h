@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/CajaTextoRica.h"
-#include "support/DialogosFalsos.h"
-#include "support/Dobles.h"
+#include "support/ContextoPrueba.h"
 #include "ui/Contexto.h"
 
 #include <QFont>
@@ -16,15 +15,7 @@ namespace quertix::pruebas {
 // The pane, the hidden name box and the window's state as start-up leaves them before the
 // stored look is read: Arial 9 points bold on the window background, txtFont empty, text
 // colour 0.
-struct Banco {
-    EstadoPrincipal estado;
-    CajaTextoRica txtResultado;
-    QLineEdit txtFont;
-    DialogosFalsos dialogos;
-    ReproductorFalso sonido;
-    DialogoComun cdGuardar;
-    Contexto c{estado, txtResultado, txtFont, dialogos, sonido, cdGuardar};
-
+struct Banco : ContextoPrueba {
     Banco() {
         QFont f(QStringLiteral("Arial"));
         f.setPointSizeF(9.0);

@@ -2,6 +2,7 @@
 #include "platform/Lanzador.h"
 #include "platform/PaletaSistema.h"
 #include "platform/Registro.h"
+#include "support/ContextoPrueba.h"
 #include "support/DialogosFalsos.h"
 #include "support/Dobles.h"
 #include "ui/Contexto.h"
@@ -75,14 +76,7 @@ const Mensaje kSinInfo{QStringLiteral("La información del sistema no está disp
                        Botones::Aceptar, Respuesta::Aceptar, QStringLiteral("Quertix")};
 
 // A main window's worth of context, with doubles for everything outside.
-struct Banco {
-    EstadoPrincipal estado;
-    CajaTextoRica txtResultado;
-    QLineEdit txtFont;
-    DialogosFalsos dialogos;
-    ReproductorFalso sonido;
-    DialogoComun cdGuardar;
-    Contexto c{estado, txtResultado, txtFont, dialogos, sonido, cdGuardar};
+struct Banco : ContextoPrueba {
     RegistroFalso registro;
     LanzadorFalso lanzador;
     QWidget padre;
