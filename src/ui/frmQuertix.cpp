@@ -403,7 +403,17 @@ void frmQuertix::conectar() {
     connect(txtProbar, &CajaPrueba::teclasCambiadas, this, &frmQuertix::actualizarBanco);
     connect(txtManual, &CajaManual::enterPresionado, this, [this] { txtEnter->setFocus(Qt::OtherFocusReason); });
     connect(txtEnter, &CajaNombre::enterParaGenerar, this, [this] { cmdGenerar->setFocus(Qt::OtherFocusReason); });
-    connect(txtNombre, &CajaNombre::perdioFoco, this, &frmQuertix::txtNombre_LostFocus);
+    // The check runs once the event that moved the focus is over: a message box opened in the
+    // middle of a mouse press would leave the pressed button stuck down. It checks the name
+    // as it was when the focus left, so a name that Generate then moves in waits for its turn.
+    connect(txtNombre, &CajaNombre::perdioFoco, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this, nombre = txtNombre->text()] {
+                if (txtNombre->text() == nombre)
+                    txtNombre_LostFocus();
+            },
+            Qt::QueuedConnection);
+    });
     connect(cmdGenerar, &QPushButton::clicked, this, &frmQuertix::cmdGenerar_Click);
     connect(txtResultado, &CajaTextoRica::cambio, this, &frmQuertix::txtResultado_Change);
 }

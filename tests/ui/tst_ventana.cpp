@@ -461,23 +461,35 @@ void TstVentana::duplicadoAlSalirDelNombre() {
     txtNombre->setFocus();
     txtNombre->setText("txtEdad");
     cmd->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
     QVERIFY(v.dialogos->mensajes.isEmpty());
     v.w->panel().elegirTipo(0);
     v.w->cmdGenerar_Click();
     txtNombre->setFocus();
     txtNombre->clear();
     cmd->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
     QVERIFY(v.dialogos->mensajes.isEmpty());
 
     txtNombre->setFocus();
     Escribir(txtNombre, "TXTedad");
     cmd->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
     QCOMPARE(v.dialogos->mensajes.size(), 1);
     QVERIFY(v.dialogos->mensajes.first() ==
             (Mensaje{T(u"Ya se ha hecho la validaci\u00f3n de un TextBox con ese nombre."), Icono::Critico,
                      Botones::Aceptar, Respuesta::Aceptar, "Quertix"}));
     QVERIFY(txtNombre->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), txtNombre);
+
+    // Leaving with a click on Generate: one message, from Generate, and the field emptied.
+    v.dialogos->mensajes.clear();
+    Escribir(txtNombre, "txtEdad");
+    QTest::mouseClick(cmd, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(v.dialogos->mensajes.size(), 1);
+    QVERIFY(txtNombre->text().isEmpty());
+    QVERIFY(!v.hijo<QPushButton>("cmdGenerar")->isDown());
 }
 
 void TstVentana::cajaManual() {
