@@ -3,9 +3,12 @@
 #include "platform/PaletaSistema.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -131,13 +134,26 @@ std::optional<FuenteDialogo> DialogosQt::elegirFuente(const FuenteDialogo& entre
     inicial.setItalic(entregada.cursiva);
     if (entregada.tamano > 0)
         inicial.setPointSizeF(entregada.tamano);
-    bool aceptado = false;
-    // No effects (underline, strike-out, colour): the pane keeps one plain font.
-    const QFont elegida = QFontDialog::getFont(&aceptado, inicial, padre(), QString(), QFontDialog::FontDialogOptions());
-    if (!aceptado)
+    // Qt's own dialog, so that its effects group (strike-out, underline) can be hidden: the
+    // pane keeps one plain font, and the dialog offers only name, style and size.
+    // A name this desktop knows only through a substitute (Arial is Liberation Sans here) is
+    // shown as the face it resolves to, and handed back unchanged when the user keeps that face.
+    const QString resuelta = QFontInfo(inicial).family();
+    QFont mostrada = inicial;
+    mostrada.setFamily(resuelta);
+    QFontDialog dialogo(mostrada, padre());
+    dialogo.setOption(QFontDialog::DontUseNativeDialog);
+    for (QGroupBox* grupo : dialogo.findChildren<QGroupBox*>()) {
+        if (!grupo->findChildren<QCheckBox*>().isEmpty())
+            grupo->hide();
+        else
+            grupo->setMinimumHeight(72); // the sample keeps the room the effects left
+    }
+    if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QFont elegida = dialogo.selectedFont();
     FuenteDialogo f;
-    f.nombre = elegida.family();
+    f.nombre = elegida.family() == resuelta ? entregada.nombre : elegida.family();
     f.negrita = elegida.bold();
     f.cursiva = elegida.italic();
     f.tamano = elegida.pointSizeF();
