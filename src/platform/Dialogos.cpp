@@ -115,13 +115,29 @@ std::optional<QString> DialogosQt::abrirArchivo(const QString& filtro, const QSt
 
 std::optional<ColorVB> DialogosQt::elegirColor(ColorVB colorEntregado, int banderas) {
     // Flag 1 makes the dialog start on the colour handed in; without it the dialog starts on
-    // black, as the common colour dialog does. Qt's dialog has no separate custom-colour
-    // part to keep closed (flag 4).
+    // black, as the common colour dialog does. Flag 4 keeps the part for defining custom
+    // colours closed: the spectrum, its sliders and the button that adds a custom colour.
     constexpr int kIniciarEnColor = 1;
+    constexpr int kSinDefinirColores = 4;
     const QColor inicial = (banderas & kIniciarEnColor)
                                ? ColorEnPantalla(colorEntregado, QApplication::palette())
                                : QColor(Qt::black);
-    const QColor c = QColorDialog::getColor(inicial, padre());
+    QColorDialog dialogo(inicial, padre());
+    dialogo.setOption(QColorDialog::DontUseNativeDialog);
+    if (banderas & kSinDefinirColores) {
+        const QString agregar = QColorDialog::tr("&Add to Custom Colors");
+        for (QWidget* w : dialogo.findChildren<QWidget*>()) {
+            const QByteArray clase = w->metaObject()->className();
+            const auto* boton = qobject_cast<QPushButton*>(w);
+            if (clase.endsWith("QColorPicker") || clase.endsWith("QColorLuminancePicker") ||
+                clase.endsWith("QColorShower") || (boton && boton->text() == agregar))
+                w->hide();
+        }
+        dialogo.adjustSize();
+    }
+    if (dialogo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QColor c = dialogo.selectedColor();
     if (!c.isValid())
         return std::nullopt;
     return ColorDesdeQColor(c);
