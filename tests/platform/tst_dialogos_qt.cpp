@@ -1,0 +1,148 @@
+#include "platform/Dialogos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace quertix;
+
+// The real dialogs, looked at while they are open and then answered.
+class TstDialogosQt : public QObject {
+    Q_OBJECT
+private slots:
+    void filtro_data();
+    void filtro();
+    void mensaje_data();
+    void mensaje();
+    void colorSinDefinirColores();
+    void fuenteSinEfectosYConSuNombre();
+};
+
+namespace {
+// Runs mirar on the modal dialog once it is up.
+void AlAbrirse(const std::function<void(QWidget*)>& mirar) {
+    auto* espera = new QTimer;
+    espera->setInterval(10);
+    QObject::connect(espera, &QTimer::timeout, [espera, mirar] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            espera->stop();
+            espera->deleteLater();
+            mirar(modal);
+        }
+    });
+    espera->start();
+}
+} // namespace
+
+void TstDialogosQt::filtro_data() {
+    QTest::addColumn<QString>("vb");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("texto") << "Archivo de Texto (*.txt)| *.txt" << "Archivo de Texto (*.txt)";
+    QTest::newRow("formulario") << "Formulario (*.frm)| *.frm" << "Formulario (*.frm)";
+    QTest::newRow("sin patron en la descripcion") << "Todo| *.*" << "Todo (*.*)";
+}
+
+void TstDialogosQt::filtro() {
+    QFETCH(QString, vb);
+    QFETCH(QString, qt);
+    QCOMPARE(DialogosQt::filtroQt(vb), qt);
+}
+
+void TstDialogosQt::mensaje_data() {
+    QTest::addColumn<int>("botones");
+    QTest::addColumn<int>("predeterminado");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("respuesta");
+    QTest::newRow("aceptar con Enter") << int(Botones::Aceptar) << int(Respuesta::Aceptar) << int(Qt::Key_Return)
+                                       << int(Respuesta::Aceptar);
+    QTest::newRow("si es el predeterminado") << int(Botones::SiNoCancelar) << int(Respuesta::Si) << int(Qt::Key_Return)
+                                             << int(Respuesta::Si);
+    QTest::newRow("escape es cancelar") << int(Botones::SiNoCancelar) << int(Respuesta::Si) << int(Qt::Key_Escape)
+                                        << int(Respuesta::Cancelar);
+    QTest::newRow("si o no, Enter") << int(Botones::SiNo) << int(Respuesta::Si) << int(Qt::Key_Return)
+                                    << int(Respuesta::Si);
+}
+
+void TstDialogosQt::mensaje() {
+    QFETCH(int, botones);
+    QFETCH(int, predeterminado);
+    QFETCH(int, tecla);
+    QFETCH(int, respuesta);
+    QWidget padre;
+    padre.show();
+    DialogosQt d(&padre);
+    QString titulo, texto;
+    AlAbrirse([&](QWidget* w) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        QVERIFY(caja);
+        titulo = caja->windowTitle();
+        texto = caja->text();
+        QTest::keyClick(caja, Qt::Key(tecla));
+    });
+    const Respuesta r =
+        d.mensaje({"Primera\r\nSegunda", Icono::Informacion, Botones(botones), Respuesta(predeterminado), "Quertix"});
+    QCOMPARE(int(r), respuesta);
+    QCOMPARE(titulo, QString("Quertix"));
+    QCOMPARE(texto, QString("Primera\nSegunda"));
+}
+
+void TstDialogosQt::colorSinDefinirColores() {
+    QWidget padre;
+    padre.show();
+    DialogosQt d(&padre);
+    bool espectroVisible = true, basicosVisibles = false;
+    AlAbrirse([&](QWidget* w) {
+        for (QWidget* hijo : w->findChildren<QWidget*>()) {
+            const QByteArray clase = hijo->metaObject()->className();
+            if (clase.endsWith("QColorPicker"))
+                espectroVisible = hijo->isVisible();
+            if (clase.endsWith("QWellArray") && hijo->isVisible())
+                basicosVisibles = true;
+        }
+        qobject_cast<QColorDialog*>(w)->setCurrentColor(QColor(255, 0, 0));
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    const auto elegido = d.elegirColor(ColorVB(0x400000), 4);
+    QVERIFY(!espectroVisible);
+    QVERIFY(basicosVisibles);
+    QCOMPARE(elegido, std::optional<ColorVB>(ColorVB::rgb(255, 0, 0)));
+
+    AlAbrirse([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    QVERIFY(!d.elegirColor(ColorVB(0), 4));
+}
+
+void TstDialogosQt::fuenteSinEfectosYConSuNombre() {
+    QWidget padre;
+    padre.show();
+    DialogosQt d(&padre);
+    bool efectosVisibles = true;
+    AlAbrirse([&](QWidget* w) {
+        efectosVisibles = false;
+        for (QGroupBox* g : w->findChildren<QGroupBox*>())
+            if (!g->findChildren<QCheckBox*>().isEmpty() && g->isVisible())
+                efectosVisibles = true;
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    FuenteDialogo f;
+    f.nombre = "Arial";
+    f.negrita = true;
+    f.tamano = 9;
+    const auto elegida = d.elegirFuente(f, 2);
+    QVERIFY(!efectosVisibles);
+    QVERIFY(elegida);
+    // Kept as it was asked for, though this desktop shows it under a substitute's name.
+    QCOMPARE(elegida->nombre, QString("Arial"));
+    QVERIFY(elegida->negrita);
+    QCOMPARE(elegida->tamano, 9.0);
+}
+
+QTEST_MAIN(TstDialogosQt)
+#include "tst_dialogos_qt.moc"
