@@ -64,8 +64,7 @@ QRadioButton* Opcion(const char* nombre, const QString& texto, QWidget* padre) {
 }
 
 QGroupBox* Grupo(const char* nombre, const QString& titulo, QWidget* padre) {
-    auto* g = Control(new QGroupBox(titulo, padre), nombre, titulo);
-    return g;
+    return Control(new QGroupBox(titulo, padre), nombre, titulo);
 }
 
 // Tight margins: the window keeps its classic 792 x 516 client area.
@@ -74,8 +73,6 @@ template <typename L> L* Capa(L* capa) {
     capa->setSpacing(2);
     return capa;
 }
-
-const QString kCaptionGenerar = QStringLiteral("Generar");
 
 } // namespace
 
@@ -489,7 +486,7 @@ void frmQuertix::despachar(QAction* b) {
         ComandoColorFondo(*m_contexto);
     else if (caption == QLatin1String("Conf. Default"))
         ComandoConfDefault(*m_contexto);
-    else if (caption == kCaptionGenerar)
+    else if (caption == QLatin1String("Generar"))
         cmdGenerar_Click();
     else if (caption == QLatin1String("Limpiar"))
         ComandoLimpiar(*m_contexto);

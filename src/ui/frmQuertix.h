@@ -38,7 +38,6 @@ public:
     EstadoPrincipal& estado() { return m_estado; }
     PanelOpciones& panel() { return m_panel; }
     Contexto& contexto() { return *m_contexto; }
-    const Servicios& servicios() const { return m_servicios; }
 
     // Toolbar entry by its 1-based index (separators included), as the menus address them.
     QAction* boton(int indice) const;
