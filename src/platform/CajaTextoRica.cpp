@@ -40,6 +40,32 @@ QString ConCrLf(const QString& texto) {
     std::copy(desde, c + n, d);
     return r;
 }
+
+// Whether the document gives back exactly this text, once it is inserted on its own: it
+// makes a block break of a lone CR, a lone LF, CR LF and some special characters, and the
+// pane reads every break back as CR LF.
+bool SeLeeIgual(QStringView texto) {
+    const char16_t* c = texto.utf16();
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        switch (c[i]) {
+        case u'\r':
+            if (i + 1 == n || c[i + 1] != u'\n')
+                return false;
+            ++i;
+            break;
+        case u'\n':
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // the document's own marks for the start and the end of a frame
+        case 0xFDD1:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
 } // namespace
 
 CajaTextoRica::CajaTextoRica(QWidget* padre) : QTextEdit(padre), m_fondo(colores::kFondoVentana) {
@@ -55,7 +81,14 @@ CajaTextoRica::CajaTextoRica(QWidget* padre) : QTextEdit(padre), m_fondo(colores
     fijarColorFondo(m_fondo);
 }
 
-QString CajaTextoRica::texto() const { return ConCrLf(document()->toRawText()); }
+QString CajaTextoRica::texto() const {
+    return m_copiaValida ? m_copia : ConCrLf(document()->toRawText());
+}
+
+void CajaTextoRica::olvidarCopia() {
+    m_copiaValida = false;
+    m_copia = QString();
+}
 
 qsizetype CajaTextoRica::longitud() const {
     // characterCount counts the final separator, which is not part of the text; every other
@@ -67,11 +100,16 @@ qsizetype CajaTextoRica::longitud() const {
 void CajaTextoRica::fijarTexto(const QString& nuevo) {
     if (texto() == nuevo)
         return;
+    olvidarCopia();
     m_programando = true;
     setPlainText(nuevo);
     m_programando = false;
     m_textoDelPrograma = true;
     m_colorUniforme.reset();
+    if (SeLeeIgual(nuevo)) {
+        m_copia = nuevo;
+        m_copiaValida = true;
+    }
 }
 
 void CajaTextoRica::anexar(const QString& agregado, ColorVB color) {
@@ -83,9 +121,14 @@ void CajaTextoRica::anexar(const QString& agregado, ColorVB color) {
     QTextCharFormat formato;
     formato.setForeground(enPantalla(color));
     formato.setProperty(kPropiedadColor, color.valor());
+    const bool copiaSigue = m_copiaValida && SeLeeIgual(agregado);
     m_programando = true;
     cursor.insertText(agregado, formato);
     m_programando = false;
+    if (copiaSigue)
+        m_copia += agregado;
+    else
+        olvidarCopia();
     if (seguiraUniforme)
         m_colorUniforme = color;
     else
@@ -160,6 +203,7 @@ void CajaTextoRica::alCambiarContenido(int, int quitados, int agregados) {
     if (!m_programando) {
         m_textoDelPrograma = false;
         m_colorUniforme.reset();
+        olvidarCopia();
     }
     m_cambio = true;
 }

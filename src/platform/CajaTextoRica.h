@@ -17,7 +17,9 @@ class CajaTextoRica : public QTextEdit {
 public:
     explicit CajaTextoRica(QWidget* padre = nullptr);
 
-    // The whole text, lines joined with CR LF.
+    // The whole text, lines joined with CR LF. Free while the text is what the program put
+    // there: the pane keeps that text as it was given, and only reads the document after an
+    // edit by hand.
     QString texto() const;
     // Replaces the whole text; raises cambio() only when the text is different.
     void fijarTexto(const QString& texto);
@@ -51,7 +53,12 @@ private:
     void alCambiarContenido(int posicion, int quitados, int agregados);
     QColor enPantalla(ColorVB color) const;
 
+    void olvidarCopia();
+
     ColorVB m_fondo;
+    // The text as the program gave it, while the document still holds exactly that.
+    QString m_copia;
+    bool m_copiaValida = true;
     std::optional<ColorVB> m_colorUniforme;
     bool m_programando = false;
     bool m_coloreando = false;

@@ -12,6 +12,8 @@ class TstCajaTextoRica : public QObject {
     Q_OBJECT
 private slots:
     void textoConCrLf();
+    void textoComoLoDevuelveElDocumento_data();
+    void textoComoLoDevuelveElDocumento();
     void cambioSoloCuandoCambiaElTexto();
     void anexarDejaTodoDelMismoColor();
     void vacioSinEspacios_data();
@@ -28,6 +30,33 @@ void TstCajaTextoRica::textoConCrLf() {
     QCOMPARE(c.longitud(), t.size());
     c.fijarTexto(QString::fromUtf16(u"a\u00a0b")); // a no-break space stays what it is
     QCOMPARE(c.texto(), QString::fromUtf16(u"a\u00a0b"));
+}
+
+// The pane answers from its own copy of what the program gave it; whatever the document makes
+// of a break (a lone CR or LF, the Unicode separators, a CR LF split between two appends),
+// the text read back is the document's, as a save would write it.
+void TstCajaTextoRica::textoComoLoDevuelveElDocumento_data() {
+    QTest::addColumn<QString>("fijado");
+    QTest::addColumn<QString>("anexado");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("LF solo") << "a\nb" << QString() << "a\r\nb";
+    QTest::newRow("CR solo") << "a\rb" << QString() << "a\r\nb";
+    QTest::newRow("CR al final") << "a\r" << QString() << "a\r\n";
+    QTest::newRow("separador de linea") << QString::fromUtf16(u"a\u2028b") << QString() << "a\r\nb";
+    QTest::newRow("separador de parrafo") << QString::fromUtf16(u"a\u2029b") << QString() << "a\r\nb";
+    QTest::newRow("CR LF partido entre dos agregados") << "a\r" << "\nb" << "a\r\n\r\nb";
+    QTest::newRow("LF en lo agregado") << "a" << "b\nc" << "ab\r\nc";
+    QTest::newRow("CR LF en ambos") << "a\r\nb" << "\r\nc" << "a\r\nb\r\nc";
+}
+
+void TstCajaTextoRica::textoComoLoDevuelveElDocumento() {
+    QFETCH(QString, fijado);
+    QFETCH(QString, anexado);
+    QFETCH(QString, texto);
+    CajaTextoRica c;
+    c.fijarTexto(fijado);
+    c.anexar(anexado, ColorVB::rgb(0, 0, 255));
+    QCOMPARE(c.texto(), texto);
 }
 
 void TstCajaTextoRica::cambioSoloCuandoCambiaElTexto() {
