@@ -1,3 +1,4 @@
+#include "files/VolcadoDiferido.h"
 #include "ui/Aplicacion.h"
 #include "ui/frmQuertix.h"
 
@@ -12,5 +13,8 @@ int main(int argc, char* argv[]) {
     quertix::PrepararAplicacion(app);
     quertix::frmQuertix ventana;
     ventana.show();
-    return app.exec();
+    const int salida = app.exec();
+    // A file saved just before closing is on the disk before the process ends.
+    quertix::EsperarVolcados();
+    return salida;
 }

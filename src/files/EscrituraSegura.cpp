@@ -1,17 +1,23 @@
 #include "files/EscrituraSegura.h"
 
 #include "files/FallosArchivo.h"
+#include "files/VolcadoDiferido.h"
 #include "platform/CodigoPagina.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quertix::archivos {
@@ -76,25 +82,57 @@ constexpr bool comoLatin1(char16_t c) {
     return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
 }
 
-// Texts are handled in blocks: a block of plain Latin-1 goes through a loop without branches,
-// which the compiler vectorises, so a text of many megabytes costs about what copying it does.
+// Texts are handled in blocks: a block of plain Latin-1 is turned into bytes and checked in
+// one pass, sixteen characters at a time, so a text of many megabytes costs about what
+// reading it once does; only a block with other characters goes through the table.
 constexpr qsizetype kBloqueTexto = 4096;
 
-bool bloqueComoLatin1(const char16_t* c, qsizetype n) {
-    unsigned otros = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        otros |= unsigned(c[i] > 0xFF) | unsigned(unsigned(c[i] - 0x80) < 0x20);
-    return otros == 0;
+// Copies the low byte of each character into `destino` (when given) and answers whether
+// every character was plain Latin-1, so the copy is already the block's Windows-1252.
+bool latin1DelBloque(const char16_t* c, qsizetype n, char* destino) {
+    qsizetype i = 0;
+    bool fuera = false;
+#if defined(__SSE2__)
+    const __m128i cero = _mm_setzero_si128();
+    const __m128i tresBitsAltos = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i c1 = _mm_set1_epi8(static_cast<char>(0x80));
+    __m128i marcas = cero;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i + 8));
+        // Exact for every character below 0x100; the others are caught by their high byte.
+        const __m128i bytes = _mm_packus_epi16(a, b);
+        if (destino)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i), bytes);
+        const __m128i altos = _mm_or_si128(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+        const __m128i controlesC1 = _mm_cmpeq_epi8(_mm_and_si128(bytes, tresBitsAltos), c1); // 0x80-0x9F
+        marcas = _mm_or_si128(marcas, _mm_or_si128(altos, controlesC1));
+    }
+    fuera = _mm_movemask_epi8(_mm_cmpeq_epi8(marcas, cero)) != 0xFFFF;
+#endif
+    for (; i < n; ++i) {
+        if (destino)
+            destino[i] = static_cast<char>(c[i]);
+        fuera |= !comoLatin1(c[i]);
+    }
+    return !fuera;
 }
 
-void codificarBloque(const char16_t* c, qsizetype n, char* destino) {
-    for (qsizetype i = 0; i < n; ++i)
-        destino[i] = static_cast<char>(c[i]);
-    if (bloqueComoLatin1(c, n))
-        return;
-    for (qsizetype i = 0; i < n; ++i)
-        if (!comoLatin1(c[i]))
-            destino[i] = static_cast<char>(cp1252::byteDe(QChar(c[i])));
+bool bloqueComoLatin1(const char16_t* c, qsizetype n) { return latin1DelBloque(c, n, nullptr); }
+
+// False when a character of the block has no byte in the code page.
+bool codificarBloque(const char16_t* c, qsizetype n, char* destino) {
+    if (latin1DelBloque(c, n, destino))
+        return true;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (comoLatin1(c[i]))
+            continue;
+        const int byte = cp1252::byteDe(QChar(c[i]));
+        if (byte < 0)
+            return false;
+        destino[i] = static_cast<char>(byte);
+    }
+    return true;
 }
 
 } // namespace
@@ -136,7 +174,8 @@ int escribirTexto1252(int fd, QStringView texto) {
     for (qsizetype inicio = 0; inicio < texto.size(); inicio += kTamano) {
         const qsizetype n = qMin(kTamano, texto.size() - inicio);
         for (qsizetype i = 0; i < n; i += kBloqueTexto)
-            codificarBloque(c + inicio + i, qMin(kBloqueTexto, n - i), bloque.data() + i);
+            if (!codificarBloque(c + inicio + i, qMin(kBloqueTexto, n - i), bloque.data() + i))
+                return kSinByte;
         if (const int e = escribirTodo(fd, bloque.data(), n))
             return e;
     }
@@ -309,6 +348,31 @@ int copiarPropietarioYPermisos(int fd, const struct stat& de) {
     return 0;
 }
 
+namespace {
+
+// The permission bits a new file gets when nothing is replaced: what the user's umask lets
+// through of rw-rw-rw-, as for any file a program creates. Read once; umask can only be read
+// by setting it.
+mode_t permisosNuevos() {
+    static const mode_t bits = [] {
+        const mode_t mascara = ::umask(022);
+        ::umask(mascara);
+        return static_cast<mode_t>(0666 & ~mascara);
+    }();
+    return bits;
+}
+
+// Removes the new file only if the entry is still the one we created.
+void quitarSiEsNuestro(const QByteArray& ruta, int fd) {
+    struct stat nuestro {};
+    struct stat ahora {};
+    if (::fstat(fd, &nuestro) == 0 && ::lstat(ruta.constData(), &ahora) == 0 && ahora.st_dev == nuestro.st_dev &&
+        ahora.st_ino == nuestro.st_ino)
+        ::unlink(ruta.constData());
+}
+
+} // namespace
+
 Resultado reemplazarAtomico(const QString& ruta, const std::function<int(int fd)>& volcar) {
     auto fallo = [](const QString& motivo) { return Resultado{false, motivo}; };
     if (ruta.isEmpty())
@@ -325,44 +389,49 @@ Resultado reemplazarAtomico(const QString& ruta, const std::function<int(int fd)
         if (!motivo.isEmpty())
             return fallo(motivo);
     }
+    const QByteArray carpeta = carpetaDe(destino);
     {
-        const QString motivo = motivoCarpetaNoEscribible(carpetaDe(destino));
+        const QString motivo = motivoCarpetaNoEscribible(carpeta);
         if (!motivo.isEmpty())
             return fallo(motivo);
     }
 
-    if (const int e = falloInyectado(PasoArchivo::Abrir))
-        return fallo(motivoDeError(e));
-    QSaveFile archivo(deNativo(destino));
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fallo(archivo.errorString());
-    const int fd = archivo.handle();
+    // The new file, under a short hidden name of its own in the same folder (so the rename
+    // stays within one file system), created exclusively: nothing else is ever overwritten.
+    int e = falloInyectado(PasoArchivo::Abrir);
+    QByteArray nueva = carpeta + QByteArrayLiteral("/.quertix-XXXXXX");
+    const int fd = e ? -1 : ::mkostemp(nueva.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fallo(motivoDeError(e ? e : errno));
+    const auto abandonar = [&](int error) {
+        quitarSiEsNuestro(nueva, fd);
+        ::close(fd);
+        return fallo(motivoDeError(error));
+    };
 
     // Written straight to the descriptor so that a failure comes with its errno, which
     // becomes a reason in the user's words.
-    int e = falloInyectado(PasoArchivo::Escribir);
+    e = falloInyectado(PasoArchivo::Escribir);
     if (!e)
         e = volcar(fd);
-    if (!e && existe)
-        e = copiarPropietarioYPermisos(fd, datos);
-    if (e) {
-        archivo.cancelWriting();
-        return fallo(motivoDeError(e));
-    }
-    e = falloInyectado(PasoArchivo::Confirmar);
-    if (!e && ::fdatasync(fd) != 0)
+    if (!e)
+        e = existe ? copiarPropietarioYPermisos(fd, datos) : (::fchmod(fd, permisosNuevos()) != 0 ? errno : 0);
+    // The flush to the disk happens after the rename, on its own thread; a fault the seam
+    // wants for it is taken now, in the order of the steps, and reported from there.
+    const int falloConfirmar = e ? 0 : falloInyectado(PasoArchivo::Confirmar);
+    if (!e)
+        e = falloInyectado(PasoArchivo::Renombrar);
+    // Holds the file being replaced (a path descriptor needs no permission on it), so that
+    // freeing its blocks waits for the flushing thread instead of slowing the rename.
+    const int anterior = !e && existe ? ::open(destino.constData(), O_PATH | O_CLOEXEC) : -1;
+    if (!e && std::rename(nueva.constData(), destino.constData()) != 0)
         e = errno;
     if (e) {
-        archivo.cancelWriting();
-        return fallo(motivoDeError(e));
+        if (anterior >= 0)
+            ::close(anterior);
+        return abandonar(e);
     }
-    if (const int r = falloInyectado(PasoArchivo::Renombrar)) {
-        archivo.cancelWriting();
-        return fallo(motivoDeError(r));
-    }
-    if (!archivo.commit())
-        return fallo(QStringLiteral("no se pudo poner el archivo nuevo en su lugar (%1)").arg(archivo.errorString()));
-    sincronizarCarpeta(carpetaDe(destino));
+    EncargarVolcado(fd, carpeta, deNativo(destino), falloConfirmar, anterior);
     return {true, QString()};
 }
 

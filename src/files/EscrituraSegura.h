@@ -26,8 +26,11 @@ QString motivoDeError(int error);
 // byte there, and the line), or an empty string when it can. Reads the text once, fast.
 QString motivoSinWindows1252(QStringView texto);
 
-// Writes a text that motivoSinWindows1252 accepted, as Windows-1252, through a small buffer:
-// a text of many megabytes is never held a second time. 0 or the errno.
+// Writes a text as Windows-1252, through a small buffer: a text of many megabytes is never
+// held a second time, and is read only once. 0, the errno, or kSinByte when it meets a
+// character the code page has no byte for (motivoSinWindows1252 then says which); what was
+// written by then is not the text, and must be thrown away.
+constexpr int kSinByte = -1;
 int escribirTexto1252(int fd, QStringView texto);
 
 // Why something that exists at a path is not a regular file ("la ruta es una carpeta").
@@ -58,9 +61,10 @@ void sincronizarCarpeta(const QByteArray& carpeta);
 // best effort (only the superuser may give a file away); 0 or the errno of the chmod.
 int copiarPropietarioYPermisos(int fd, const struct stat& de);
 
-// Atomic replacement of a file (QSaveFile), with the refusals GuardarTexto documents, the
-// steps of the fault seam, the replaced file's owner and permissions kept, and the data
-// forced to disk before the rename. `volcar` writes the new content into the descriptor
+// Atomic replacement of a file: a new file beside it, renamed over it. With the refusals
+// GuardarTexto documents, the steps of the fault seam, the replaced file's owner and
+// permissions kept (a new file gets the umask's), and the data forced to the disk right
+// after the rename (VolcadoDiferido). `volcar` writes the new content into the descriptor
 // and answers 0 or an errno.
 struct Resultado {
     bool ok = false;

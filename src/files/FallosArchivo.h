@@ -4,13 +4,14 @@
 
 namespace quertix {
 
-// The steps of a file write that can fail on their own. Every write of this folder goes
-// through them in this order; a merge that cannot rename across file systems goes on with
-// the copy back.
+// The steps of a file write that can fail on their own. Every write of this folder asks for
+// them in this order; a merge that cannot rename across file systems goes on with the copy
+// back. The flush is asked for before the rename but done after it, on its own thread, so
+// its failure is reported late (AvisoVolcado), with the new file already in place.
 enum class PasoArchivo {
     Abrir,          // creating the new file next to the target
     Escribir,       // putting the bytes into it
-    Confirmar,      // forcing them to the disk
+    Confirmar,      // forcing them to the disk (after the rename)
     Renombrar,      // putting the new file in the target's place
     CopiarDeVuelta, // the copy over the target when a rename cannot work
 };

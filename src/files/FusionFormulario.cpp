@@ -3,6 +3,7 @@
 #include "files/EscrituraSegura.h"
 #include "files/FallosArchivo.h"
 #include "files/GuardoDatos.h"
+#include "files/VolcadoDiferido.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -85,10 +86,8 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
     }
     struct stat nuestra {};
     ::fstat(copia, &nuestra);
-    bool copiaAbierta = true;
     const auto abandonar = [&](int err, const QString& porque = QString()) {
-        if (copiaAbierta)
-            ::close(copia);
+        ::close(copia);
         ::close(origen);
         quitarCopia(nCopia, nuestra);
         return error(porque.isEmpty() ? motivoDeError(err) : porque);
@@ -101,17 +100,15 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
         e = escribirTodo(copia, banner.constData(), banner.size());
     if (!e)
         e = escribirTexto1252(copia, texto);
+    if (e == kSinByte) // the text was checked above; never so
+        e = EILSEQ;
     if (!e)
         e = copiarPropietarioYPermisos(copia, formulario);
-    if (!e)
-        e = falloInyectado(PasoArchivo::Confirmar);
-    if (!e && ::fdatasync(copia) != 0)
-        e = errno;
+    // The flush to the disk comes after the rename, on its own thread (see VolcadoDiferido);
+    // a fault the seam wants for it is taken here, in the order of the steps.
+    const int falloConfirmar = e ? 0 : falloInyectado(PasoArchivo::Confirmar);
     if (e)
         return abandonar(e);
-    copiaAbierta = false;
-    if (::close(copia) != 0)
-        return abandonar(errno);
 
     e = falloInyectado(PasoArchivo::Renombrar);
     if (!e && std::rename(nCopia.constData(), real.constData()) != 0)
@@ -123,6 +120,7 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
         const auto r = CopiarArchivo(deNativo(nCopia), deNativo(real), deNativo(carpetaDe(real)) + QLatin1Char('/'));
         if (!r)
             return abandonar(0, r.motivo);
+        ::close(copia);
         ::close(origen);
         quitarCopia(nCopia, nuestra);
         return {DesenlaceFusion::Extendido, QString()};
@@ -130,10 +128,11 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
     if (e)
         return abandonar(e);
 
-    ::close(origen);
-    sincronizarCarpeta(carpetaDe(real));
+    // The copy's old name goes from its folder too when that is another one.
     if (carpetaDe(real) != carpetaDe(nCopia))
         sincronizarCarpeta(carpetaDe(nCopia));
+    // `origen` still holds the old form file, whose blocks are freed when it closes.
+    EncargarVolcado(copia, carpetaDe(real), deNativo(real), falloConfirmar, origen);
     return {DesenlaceFusion::Extendido, QString()};
 }
 

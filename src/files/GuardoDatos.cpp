@@ -13,13 +13,19 @@ namespace quertix {
 using namespace archivos;
 
 ResultadoArchivo GuardarTexto(const QString& texto, const QString& ruta) {
-    const QString motivo = motivoSinWindows1252(texto);
-    if (!motivo.isEmpty())
-        return ResultadoArchivo::fallo(motivo);
+    // The text is checked as it is written, in one reading: a character without a byte stops
+    // the write, and the new file, never put in place, goes with it.
+    bool sinByte = false;
     const auto r = reemplazarAtomico(ruta, [&](int fd) {
         const int e = escribirTexto1252(fd, texto);
+        if (e == kSinByte) {
+            sinByte = true;
+            return EILSEQ;
+        }
         return e ? e : escribirTodo(fd, "\r\n", 2);
     });
+    if (sinByte)
+        return ResultadoArchivo::fallo(motivoSinWindows1252(texto));
     return r.ok ? ResultadoArchivo::exito() : ResultadoArchivo::fallo(r.motivo);
 }
 

@@ -2,7 +2,10 @@
 
 #include "files/ArchivosDePrueba.h"
 #include "files/FallosProgramados.h"
+#include "files/VolcadoDiferido.h"
 
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +65,7 @@ private slots:
     void falloEnUnPaso_data();
     void falloEnUnPaso();
     void sinRenombrarSeCopiaDeVuelta();
+    void discoQueNoConfirmaSeAvisaDespues();
 };
 
 void TstFusionFormulario::extiendeConservandoCadaByte_data() {
@@ -292,8 +296,6 @@ void TstFusionFormulario::falloEnUnPaso_data() {
     QTest::newRow("al crear TempForm.txt") << Fallos{{PasoArchivo::Abrir, 1, EACCES}} << "permiso denegado";
     QTest::newRow("al escribir la copia")
         << Fallos{{PasoArchivo::Escribir, 1, ENOSPC}} << "no queda espacio en el disco";
-    QTest::newRow("al confirmar la copia en el disco")
-        << Fallos{{PasoArchivo::Confirmar, 1, EIO}} << "error de lectura o escritura en el disco";
     QTest::newRow("al renombrar sobre el formulario")
         << Fallos{{PasoArchivo::Renombrar, 1, EBUSY}} << QString::fromLocal8Bit(strerror(EBUSY));
     QTest::newRow("al copiar de vuelta") << Fallos{{PasoArchivo::Renombrar, 1, EXDEV},
@@ -324,6 +326,28 @@ void TstFusionFormulario::falloEnUnPaso() {
     QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
 }
 
+// The disk refuses the bytes only when they are flushed, after the rename: the form file is
+// already extended, and the failure comes afterwards, naming the file and the reason.
+void TstFusionFormulario::discoQueNoConfirmaSeAvisaDespues() {
+    Carpeta c;
+    const QByteArray bytes = formulariosDePrueba().at(1).second;
+    QVERIFY(escribir(c.ruta(), bytes));
+    QSignalSpy avisos(AvisoVolcado::instancia(), &AvisoVolcado::fallo);
+    {
+        FallosProgramados programa({{PasoArchivo::Confirmar, 1, EIO}});
+        const auto r = FusionarFormulario(c.ruta(), resultadoDePrueba());
+        QVERIFY(programa.todosAlcanzados());
+        QCOMPARE(r.desenlace, DesenlaceFusion::Extendido);
+    }
+    QVERIFY(leer(c.ruta()).startsWith(bytes));
+    QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
+    EsperarVolcados();
+    QTRY_COMPARE(avisos.size(), 1);
+    QCOMPARE(avisos.at(0).at(0).toString(), QFileInfo(c.ruta()).canonicalFilePath());
+    QCOMPARE(avisos.at(0).at(1).toString(),
+             QString::fromUtf16(u"el disco no confirmó lo escrito: error de lectura o escritura en el disco"));
+}
+
 void TstFusionFormulario::sinRenombrarSeCopiaDeVuelta() {
     // As when a link leads to another file system: the copy back gives the same file.
     Carpeta c;
@@ -338,5 +362,5 @@ void TstFusionFormulario::sinRenombrarSeCopiaDeVuelta() {
     QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
 }
 
-QTEST_APPLESS_MAIN(TstFusionFormulario)
+QTEST_GUILESS_MAIN(TstFusionFormulario)
 #include "tst_fusion_formulario.moc"

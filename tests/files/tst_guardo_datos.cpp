@@ -100,6 +100,15 @@ void TstGuardoDatos::caracterSinByteNoSeEscribe_data() {
         << QString("x\r\n").repeated(150000) + QString::fromUtf16(u"\u2603")
         << QString::fromUtf16(u"el texto tiene un carácter que no existe en Windows-1252: «\u2603» (U+2603), en la "
                               u"línea 150001");
+    // Inside a run of sixteen characters checked together, not at a block's end.
+    QTest::newRow("emoji entre letras comunes")
+        << QString("x").repeated(100) + QString::fromUtf16(u"\U0001F600") + QString("x").repeated(100)
+        << QString::fromUtf16(u"el texto tiene un carácter que no existe en Windows-1252: «\U0001F600» (U+1F600), "
+                              u"en la línea 1");
+    QTest::newRow("control C1 sin byte entre letras comunes")
+        << QString("x").repeated(40) + QChar(0x85) + QString("x").repeated(40)
+        << QString::fromUtf16(u"el texto tiene un carácter que no existe en Windows-1252: «\u0085» (U+0085), en la "
+                              u"línea 1");
     QTest::newRow("letra que parece latina")
         << QString::fromUtf16(u"\u0100")
         << QString::fromUtf16(u"el texto tiene un carácter que no existe en Windows-1252: «\u0100» (U+0100), en la "
@@ -258,15 +267,14 @@ void TstGuardoDatos::guardarPorUnEnlaceEscribeSuDestino() {
     QCOMPARE(entradas(dir.filePath("real")), QStringList{"Resultado.txt"});
 }
 
-// One row per step of the write: the step fails with a system error, the user gets that
-// error as the reason, and the old file is whole with nothing left beside it.
+// One row per step before the new file takes the old one's place: the step fails with a
+// system error, the user gets that error as the reason, and the old file is whole with
+// nothing left beside it. (The flush to the disk comes after; the window's tests cover it.)
 void TstGuardoDatos::falloEnUnPaso_data() {
     QTest::addColumn<Fallos>("fallos");
     QTest::addColumn<QString>("motivo");
     QTest::newRow("al abrir") << Fallos{{PasoArchivo::Abrir, 1, EACCES}} << "permiso denegado";
     QTest::newRow("al escribir") << Fallos{{PasoArchivo::Escribir, 1, ENOSPC}} << "no queda espacio en el disco";
-    QTest::newRow("al confirmar en el disco")
-        << Fallos{{PasoArchivo::Confirmar, 1, EIO}} << "error de lectura o escritura en el disco";
     QTest::newRow("al renombrar") << Fallos{{PasoArchivo::Renombrar, 1, EROFS}}
                                   << "el sistema de archivos es de solo lectura";
 }

@@ -1,5 +1,7 @@
 #include "VentanaPrueba.h"
 
+#include "files/FallosProgramados.h"
+#include "files/VolcadoDiferido.h"
 #include "platform/CajaTextoRica.h"
 #include "ui/CajaManual.h"
 
@@ -74,6 +76,7 @@ private slots:
     void accesibilidad();
     void menusLlamanAlDespachador();
     void ordenDeCierre();
+    void discoQueNoConfirmaDejaSinGuardar();
     void acercaDeConF1();
     void bancoDePrueba();
 };
@@ -644,6 +647,33 @@ void TstVentana::menusLlamanAlDespachador() {
     QVERIFY(v.w->estado().bGuardado);
     QVERIFY(!v.w->findChild<QAction*>("limpiar")->isEnabled());
     QVERIFY(!v.w->boton(9)->isEnabled());
+}
+
+// The save reached its place but the disk refused the bytes when they were flushed: the user
+// is told afterwards, and the result counts as unsaved again, so closing asks once more.
+void TstVentana::discoQueNoConfirmaDejaSinGuardar() {
+    VentanaPrueba v;
+    v.hijo<QLineEdit>("txtNombre")->setText("txtA");
+    v.w->panel().elegirTipo(0);
+    v.w->cmdGenerar_Click();
+    const QString ruta = QDir(v.carpeta.path()).canonicalPath() + "/Resultado.txt";
+    v.dialogos->archivos = {ruta};
+    {
+        FallosProgramados programa({{PasoArchivo::Confirmar, 1, EIO}});
+        v.w->despachar(v.w->boton(11));
+        QVERIFY(programa.todosAlcanzados());
+    }
+    QVERIFY(v.w->estado().bGuardado);
+    QVERIFY(v.dialogos->mensajes.isEmpty());
+    QFile archivo(ruta);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    QCOMPARE(archivo.readAll(), (v.w->estado().sCodigo + "\r\n").toLatin1());
+    EsperarVolcados();
+    QTRY_COMPARE(v.dialogos->mensajes.size(), 1);
+    QCOMPARE(v.dialogos->mensajes.at(0).texto,
+             "No se pudo guardar el archivo.\r\n" + ruta + T(u"\r\nel disco no confirm\u00f3 lo escrito: ") +
+                 "error de lectura o escritura en el disco");
+    QVERIFY(!v.w->estado().bGuardado);
 }
 
 void TstVentana::ordenDeCierre() {
