@@ -17,10 +17,12 @@
 #include "ui/Aplicacion.h"
 #include "ui/frmQuertix.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QThread>
 #include <QWindow>
 
@@ -181,6 +183,9 @@ int guardar(const QString& ruta, qint64 bytes) {
     if (!panel)
         fallar("no hay txtResultado");
     panel->fijarTexto(texto);
+    // The pane lays a long text out a piece at a time, on a timer, long after it is set; the
+    // rest of that work is done now, so that none of it lands inside the timed save.
+    panel->document()->documentLayout()->documentSize();
     banco::vaciarEventos();
     b.dialogos->ruta = ruta;
     const qint64 t0 = banco::ahoraNs();
