@@ -88,6 +88,7 @@ void TstPaqueteDeb::contenidoConEnlaceYSonidos() {
     }
     QVERIFY(entradas.contains(QStringLiteral("./usr/share/applications/io.github.quertix.Quertix.desktop")));
     QVERIFY(entradas.contains(QStringLiteral("./usr/share/metainfo/io.github.quertix.Quertix.metainfo.xml")));
+    QVERIFY(entradas.contains(QStringLiteral("./usr/share/doc/quertix/copyright")));
 }
 
 QTEST_MAIN(TstPaqueteDeb)
