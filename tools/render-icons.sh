@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the program's SVG pictures to the PNG files the window loads at start-up (a PNG
-# needs no image plug-in, an SVG loads three). Needs rsvg-convert (Debian: librsvg2-bin).
+# Renders the program's SVG pictures to the PNG files the build turns into the pixels the
+# window shows (tools/PixelesIconos.cpp). Needs rsvg-convert (Debian: librsvg2-bin).
 # Run it again after changing an SVG, and commit the PNG files.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../src/resources/icons"

@@ -1,22 +1,27 @@
 #include "ui/Iconos.h"
 
-#include <QImageReader>
+#include "ui/PixelesIconos.h"
+
+#include <QImage>
 #include <QPixmap>
+
+#include <cstring>
 
 namespace quertix {
 namespace {
-// The program's own pictures are PNG renderings of its SVG sources, at the toolbar's size and
-// twice it: a PNG needs no image plug-in, so start-up loads none.
+// The program's own pictures, at the toolbar's size and twice it, painted straight from the
+// pixels the build keeps in the program: nothing to decode, and no copy. A picture that a
+// screen never asks for is never read from disk at all.
 QIcon Propio(const char* nombre) {
     QIcon icono;
-    for (const char* lado : {"32", "64"}) {
-        // The format named and no guessing: Qt would otherwise load every image plug-in to
-        // ask each whether it recognises the file.
-        QImageReader lector(QLatin1String(":/icons/png/") + QLatin1String(nombre) + QLatin1Char('-') +
-                                QLatin1String(lado) + QLatin1String(".png"),
-                            "png");
-        lector.setAutoDetectImageFormat(false);
-        icono.addPixmap(QPixmap::fromImage(lector.read()));
+    for (const DibujoIncrustado* d = kDibujosIncrustados; d->nombre; ++d) {
+        if (std::strcmp(d->nombre, nombre) != 0)
+            continue;
+        const QImage imagen(reinterpret_cast<const uchar*>(d->pixeles), d->lado, d->lado, d->lado * 4,
+                            QImage::Format_ARGB32_Premultiplied);
+        // Already in the format the screen paints with: the pixmap shares the pixels. Every
+        // picture has transparent parts, so there is no need to look for them.
+        icono.addPixmap(QPixmap::fromImage(imagen, Qt::NoOpaqueDetection));
     }
     return icono;
 }

@@ -45,9 +45,11 @@ QFont FuenteControl() { return Fuente(QStringLiteral("Arial"), 8.25); }
 
 QString T(const char16_t* texto) { return QString::fromUtf16(texto); }
 
+// The controls take the font of the window's central part (FuenteControl) from their
+// parents as they are made; only those with another font set one of their own. A font set
+// on each control instead would make every one of them lay its text out again.
 template <typename W> W* Control(W* w, const char* nombre, const QString& accesible = QString()) {
     w->setObjectName(QLatin1String(nombre));
-    w->setFont(FuenteControl());
     if (!accesible.isEmpty())
         w->setAccessibleName(accesible);
     return w;
@@ -117,6 +119,7 @@ void frmQuertix::construir() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     auto* central = new QWidget(this);
+    central->setFont(FuenteControl());
     auto* raiz = Capa(new QVBoxLayout(central));
     auto* arriba = new QHBoxLayout();
     arriba->setSpacing(4);
@@ -215,7 +218,6 @@ void frmQuertix::construir() {
                          T(u"Aceptar datos Num\u00E9ricos (1234567890). No incluye el signo de negativo ('-')."), frame1);
     chkLetras = Casilla("chkLetras", QStringLiteral("Aceptar datos Literales (a,b,c,d,...)"), frame1);
     auto* frame4 = Grupo("Frame4", T(u"May\u00FAsculas - Min\u00FAsculas"), frame1);
-    frame4->setFont(Fuente(QStringLiteral("MS Sans Serif"), 8.25));
     auto* capa4 = Capa(new QVBoxLayout(frame4));
     optMayMin = Opcion("optMayMin", T(u"May\u00FAsculas y Min\u00FAsculas"), frame4);
     optMay = Opcion("optMay", T(u"Solo May\u00FAsculas"), frame4);
@@ -223,8 +225,12 @@ void frmQuertix::construir() {
     chkTilde = Casilla("chkTilde", T(u"Aceptar el tilde. (\u00E1,\u00C1,\u00FA,\u00FC,...)"), frame4);
     chkEspacios = Casilla("chkEspacios", QStringLiteral("Aceptar espacios."), frame4);
     for (QWidget* w : {static_cast<QWidget*>(optMayMin), static_cast<QWidget*>(optMay), static_cast<QWidget*>(optMin),
-                       static_cast<QWidget*>(chkTilde), static_cast<QWidget*>(chkEspacios)})
+                       static_cast<QWidget*>(chkTilde), static_cast<QWidget*>(chkEspacios)}) {
+        // Set before the frame's own font, so that only its title changes.
+        w->setFont(FuenteControl());
         capa4->addWidget(w);
+    }
+    frame4->setFont(Fuente(QStringLiteral("MS Sans Serif"), 8.25));
     auto* frame3 = Grupo("Frame3", QStringLiteral("Ingreso manual de caracteres aceptados"), frame1);
     auto* capa3 = Capa(new QVBoxLayout(frame3));
     txtManual = Control(new CajaManual(frame3), "txtManual",
@@ -265,6 +271,8 @@ void frmQuertix::construir() {
 
     txtFont = new QLineEdit(central);
     txtFont->setObjectName(QStringLiteral("txtFont"));
+    // The hidden holder of the pane's font name keeps the window's font, as it always had.
+    txtFont->setFont(font());
     txtFont->hide();
 
     setCentralWidget(central);

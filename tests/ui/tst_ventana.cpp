@@ -6,6 +6,7 @@
 #include "ui/CajaManual.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
@@ -54,6 +55,8 @@ private slots:
     void controles_data();
     void controles();
     void ventana();
+    void fuentes_data();
+    void fuentes();
     void barra();
     void menus();
     void rechazosDeGenerar_data();
@@ -148,6 +151,56 @@ void TstVentana::ventana() {
     v.w->resize(1000, 800);
     QTest::qWait(20);
     QVERIFY(pane->height() > antes + 200);
+}
+
+void TstVentana::fuentes_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("familia");
+    QTest::addColumn<double>("puntos");
+    QTest::addColumn<bool>("negrita");
+    const struct {
+        const char* nombre;
+        const char* familia;
+        double puntos;
+        bool negrita;
+    } filas[] = {
+        {"Frame7", "Arial", 8.25, false},        {"Label1", "Arial", 8.25, false},
+        {"txtNombre", "Arial", 8.25, false},     {"Label2", "MS Sans Serif", 12, false},
+        {"Frame6", "Arial", 8.25, false},        {"chkCopyPaste", "Arial", 8.25, false},
+        {"Label3", "Arial", 8.25, false},        {"txtEnter", "Arial", 8.25, false},
+        {"FramePrueba", "Arial", 8.25, false},   {"txtProbar", "Arial", 8.25, false},
+        {"txtRechazados", "Arial", 8.25, false}, {"Frame8", "Arial", 8.25, false},
+        {"optAuto", "Arial", 8.25, true},        {"Label4", "Arial", 8.25, false},
+        {"cmbTipos", "Arial", 8.25, false},      {"cmdGenerar", "Arial", 9, true},
+        {"Frame1", "Arial", 8.25, false},        {"optManual", "Arial", 8.25, true},
+        {"chkNumeros", "Arial", 8.25, false},    {"Frame4", "MS Sans Serif", 8.25, false},
+        {"optMayMin", "Arial", 8.25, false},     {"chkEspacios", "Arial", 8.25, false},
+        {"Frame3", "Arial", 8.25, false},        {"txtManual", "MS Sans Serif", 8.25, false},
+        {"Frame2", "Arial", 8.25, false},        {"chkLiterales", "Arial", 8.25, false},
+        {"Frame5", "Arial", 8.25, false},        {"txtResultado", "Arial", 9, true},
+        {"TBTextBox", "Arial", 8.25, false},
+    };
+    for (const auto& f : filas)
+        QTest::newRow(f.nombre) << QString(f.nombre) << QString(f.familia) << f.puntos << f.negrita;
+}
+
+void TstVentana::fuentes() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, familia);
+    QFETCH(double, puntos);
+    QFETCH(bool, negrita);
+    VentanaPrueba v;
+    QWidget* w = v.w->findChild<QWidget*>(nombre);
+    QVERIFY2(w, qPrintable(nombre));
+    QCOMPARE(w->font().family(), familia);
+    QCOMPARE(w->font().pointSizeF(), puntos);
+    QCOMPARE(w->font().bold(), negrita);
+    // The list of presets opens in the font of its box.
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->showPopup();
+        QCOMPARE(combo->view()->font(), combo->font());
+        combo->hidePopup();
+    }
 }
 
 void TstVentana::barra() {
