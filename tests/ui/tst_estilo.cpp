@@ -1,5 +1,7 @@
 #include "ui/Estilo.h"
 
+#include "ui/Aplicacion.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,6 +40,7 @@ class TstEstilo : public QObject {
 private slots:
     void dibujaComoElEstiloQueCubre_data();
     void dibujaComoElEstiloQueCubre();
+    void laAplicacionLoPoneDelanteDelSuyo();
 };
 
 // Whatever it reads differently, the result is the same pixels as the style it stands in front
@@ -61,6 +64,18 @@ void TstEstilo::dibujaComoElEstiloQueCubre() {
         for (const QSize lado : suyo.availableSizes())
             QCOMPARE(Imagen(nuestro, lado), Imagen(suyo, lado));
     }
+}
+
+// The program's set-up puts it in front of the style the application already had (the
+// desktop's, or the user's -style), which it then owns: the application ends without a
+// double delete (the sanitizer build checks that).
+void TstEstilo::laAplicacionLoPoneDelanteDelSuyo() {
+    const QString antes = QApplication::style()->name();
+    PrepararAplicacion(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    const auto* estilo = qobject_cast<QProxyStyle*>(QApplication::style());
+    QVERIFY(dynamic_cast<const EstiloQuertix*>(QApplication::style()));
+    QCOMPARE(estilo->baseStyle()->name(), antes);
+    QCOMPARE(QApplication::applicationName(), QString("Quertix"));
 }
 
 QTEST_MAIN(TstEstilo)
