@@ -362,16 +362,13 @@ mode_t permisosNuevos() {
     return bits;
 }
 
-// Removes the new file only if the entry is still the one we created.
-void quitarSiEsNuestro(const QByteArray& ruta, int fd) {
-    struct stat nuestro {};
+} // namespace
+
+void quitarSiEsNuestro(const QByteArray& ruta, const struct stat& nuestro) {
     struct stat ahora {};
-    if (::fstat(fd, &nuestro) == 0 && ::lstat(ruta.constData(), &ahora) == 0 && ahora.st_dev == nuestro.st_dev &&
-        ahora.st_ino == nuestro.st_ino)
+    if (::lstat(ruta.constData(), &ahora) == 0 && ahora.st_dev == nuestro.st_dev && ahora.st_ino == nuestro.st_ino)
         ::unlink(ruta.constData());
 }
-
-} // namespace
 
 Resultado reemplazarAtomico(const QString& ruta, const std::function<int(int fd)>& volcar) {
     auto fallo = [](const QString& motivo) { return Resultado{false, motivo}; };
@@ -403,8 +400,10 @@ Resultado reemplazarAtomico(const QString& ruta, const std::function<int(int fd)
     const int fd = e ? -1 : ::mkostemp(nueva.data(), O_CLOEXEC);
     if (fd < 0)
         return fallo(motivoDeError(e ? e : errno));
+    struct stat nuestra {};
+    ::fstat(fd, &nuestra);
     const auto abandonar = [&](int error) {
-        quitarSiEsNuestro(nueva, fd);
+        quitarSiEsNuestro(nueva, nuestra);
         ::close(fd);
         return fallo(motivoDeError(error));
     };

@@ -57,6 +57,10 @@ int copiarContenido(int desde, int hacia);
 // Makes a finished rename durable; failures are ignored (not every file system can).
 void sincronizarCarpeta(const QByteArray& carpeta);
 
+// Removes a file this program created, only if the entry at that path is still that file
+// (`nuestro` is its fstat): whatever else was put under that name is not ours to delete.
+void quitarSiEsNuestro(const QByteArray& ruta, const struct stat& nuestro);
+
 // Gives a new file the owner and the permission bits of the file it replaces. The owner is
 // best effort (only the superuser may give a file away); 0 or the errno of the chmod.
 int copiarPropietarioYPermisos(int fd, const struct stat& de);

@@ -19,14 +19,6 @@ using namespace archivos;
 
 namespace {
 
-// Removes the working copy only if the entry is still the file we created: whatever else
-// might have been put under that name is not ours to delete.
-void quitarCopia(const QByteArray& ruta, const struct stat& nuestra) {
-    struct stat ahora {};
-    if (::lstat(ruta.constData(), &ahora) == 0 && ahora.st_dev == nuestra.st_dev && ahora.st_ino == nuestra.st_ino)
-        ::unlink(ruta.constData());
-}
-
 QByteArray rutaReal(const QByteArray& ruta) {
     char* real = ::realpath(ruta.constData(), nullptr);
     if (!real)
@@ -89,7 +81,7 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
     const auto abandonar = [&](int err, const QString& porque = QString()) {
         ::close(copia);
         ::close(origen);
-        quitarCopia(nCopia, nuestra);
+        quitarSiEsNuestro(nCopia, nuestra);
         return error(porque.isEmpty() ? motivoDeError(err) : porque);
     };
 
@@ -122,7 +114,7 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
             return abandonar(0, r.motivo);
         ::close(copia);
         ::close(origen);
-        quitarCopia(nCopia, nuestra);
+        quitarSiEsNuestro(nCopia, nuestra);
         return {DesenlaceFusion::Extendido, QString()};
     }
     if (e)
