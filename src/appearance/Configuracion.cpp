@@ -54,8 +54,12 @@ bool GuardarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QStr
     try {
         const QString seccion = SeccionConfiguracion();
         const QFont fuente = c.txtResultado.font();
+        // txtFont holds the name the pane is waiting to show: the stored one, until the pane's
+        // first change takes it. A run that never changed the pane would otherwise store the
+        // Arial of start-up over the user's font.
+        const QString nombre = c.txtFont.text().isEmpty() ? fuente.family() : c.txtFont.text();
         const std::pair<const QString&, QString> valores[] = {
-            {kFont, fuente.family()},
+            {kFont, nombre},
             {kFontBold, TextoBandera(fuente.bold())},
             {kFontItalic, TextoBandera(fuente.italic())},
             {kFontSize, TextoTamano(fuente.pointSizeF())},

@@ -21,8 +21,9 @@ inline QString SeccionConfiguracion() {
 void CargarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion);
 
 // Writes the pane's look, all six keys every time, in the order "Font", "FontBold",
-// "FontItalic", "FontSize", "FontColor", "BackColor". The font name is the pane's, not
-// txtFont's. Runs on every close request and must never hold the close up: it does not throw
+// "FontItalic", "FontSize", "FontColor", "BackColor". The font name is the one txtFont holds
+// for the pane (the pane's own when txtFont is empty), so that a stored font the pane has
+// not taken yet is not lost. Runs on every close request and must never hold the close up: it does not throw
 // or wait, and returns false when some value could not be stored (there is nothing the user
 // could do about it at that moment, so the window need not say anything).
 bool GuardarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept;

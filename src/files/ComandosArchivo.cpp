@@ -22,6 +22,16 @@ void recordarCarpeta(Contexto& c, const QString& ruta) {
         c.cdGuardar.carpetaInicial = carpeta;
 }
 
+// A reason as a sentence of its own: capital first, full stop last.
+QString Frase(const QString& motivo) {
+    if (motivo.isEmpty())
+        return motivo;
+    QString f = motivo.left(1).toUpper() + motivo.mid(1);
+    if (!f.endsWith(QLatin1Char('.')))
+        f += QLatin1Char('.');
+    return f;
+}
+
 Respuesta preguntarPorCambios(Contexto& c) {
     return c.dialogos.mensaje(
         {kPreguntaCambios, Icono::Informacion, Botones::SiNoCancelar, Respuesta::Si, kTituloQuertix});
@@ -141,7 +151,8 @@ void ComandoGuardarFrm(Contexto& c) {
             {kArchivoIncorrecto, Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
         return;
     case DesenlaceFusion::ErrorCopia:
-        c.dialogos.mensaje({kErrorCopia, Icono::Critico, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
+        c.dialogos.mensaje({r.motivo.isEmpty() ? kErrorCopia : kErrorCopia + kCrLf + Frase(r.motivo), Icono::Critico,
+                            Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
         return;
     case DesenlaceFusion::TextoNoRepresentable:
         c.dialogos.mensaje(MensajeNoSeGuardo(*ruta, r.motivo));

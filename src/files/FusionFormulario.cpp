@@ -73,7 +73,7 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
             e = errno;
         ::close(origen);
         if (e == EEXIST)
-            return error(QStringLiteral("ya hay un «%1» en la carpeta, que no se toca").arg(kTemporalFormulario));
+            return error(MotivoTemporalExistente());
         return error(motivoDeError(e));
     }
     struct stat nuestra {};

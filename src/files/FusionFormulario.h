@@ -11,6 +11,13 @@ inline const QString kBannerQuertix = QStringLiteral(
 // The working copy's name, in the form file's folder.
 inline const QString kTemporalFormulario = QStringLiteral("TempForm.txt");
 
+// Why a merge stops when the folder already holds a "TempForm.txt", and what to do about it.
+inline QString MotivoTemporalExistente() {
+    return QStringLiteral("Ya existe %1 en la carpeta del formulario; b\u00F3rrelo o c\u00E1mbiele el nombre y "
+                          "vuelva a intentarlo.")
+        .arg(kTemporalFormulario);
+}
+
 enum class DesenlaceFusion {
     Extendido,            // the form file now ends with the appended part
     ArchivoIncorrecto,    // the path names no existing regular file

@@ -1,5 +1,7 @@
 #include "generator/CamposNombre.h"
 
+#include <QSet>
+
 namespace quertix {
 
 QString AlfabetoIdentificador() {
@@ -24,16 +26,99 @@ DecisionTecla FiltrarTeclaNombre(CampoNombre campo, int keyAscii) {
     return d;
 }
 
-QString SaneadoNombre(const QString& texto) {
+bool EsLetraInicial(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == 0x00F1 || u == 0x00D1;
+}
+
+namespace {
+
+// The characters of `texto` in the alphabet, none but letters before the first letter
+// when `alComienzo`, at most `cabida` of them.
+QString Limpio(QStringView texto, bool alComienzo, qsizetype cabida) {
     QString limpio;
-    limpio.reserve(texto.size());
     for (QChar c : texto) {
-        if (limpio.size() >= kLargoMaximoNombre)
+        if (limpio.size() >= cabida)
             break;
-        if (EnAlfabeto(c))
-            limpio.append(c);
+        if (!EnAlfabeto(c) || (alComienzo && limpio.isEmpty() && !EsLetraInicial(c)))
+            continue;
+        limpio.append(c);
     }
     return limpio;
+}
+
+} // namespace
+
+QString SaneadoNombre(const QString& texto) {
+    return Limpio(texto, true, kLargoMaximoNombre);
+}
+
+QString EdicionNombre(const QString& anterior, const QString& nuevo, int& posicion) {
+    if (nuevo == anterior)
+        return nuevo;
+    // The edit replaced the middle of the old text: what both share at the start and at the
+    // end stays, the rest of the new text is what came in.
+    const qsizetype corto = qMin(anterior.size(), nuevo.size());
+    qsizetype inicio = 0;
+    while (inicio < corto && anterior.at(inicio) == nuevo.at(inicio))
+        ++inicio;
+    qsizetype fin = 0;
+    while (fin < corto - inicio && anterior.at(anterior.size() - 1 - fin) == nuevo.at(nuevo.size() - 1 - fin))
+        ++fin;
+    const QStringView resto = QStringView(nuevo).mid(inicio, nuevo.size() - inicio - fin);
+    const qsizetype cabida = qMax<qsizetype>(0, kLargoMaximoNombre - inicio - fin);
+    const QString entra = Limpio(resto, inicio == 0, cabida);
+    QString resultado = nuevo.left(inicio) + entra + nuevo.right(fin);
+    if (!resultado.isEmpty() && !EsLetraInicial(resultado.at(0))) {
+        // Only an old text that already broke the rule can get here with an insertion; a
+        // deletion that uncovers a digit is refused.
+        posicion = static_cast<int>(qMin<qsizetype>(inicio, anterior.size()));
+        return anterior;
+    }
+    posicion = static_cast<int>(inicio + entra.size());
+    return resultado;
+}
+
+bool EsPalabraReservada(const QString& nombre) {
+    // The reserved identifiers of the language as Visual Basic 6 knows them: statements,
+    // markers, operators, the names and types the compiler treats itself, the literals, Rem,
+    // those kept for the attributes of a module and those kept for the future.
+    static const QSet<QString> reservadas = [] {
+        // One group to a string, words apart by spaces.
+        const char* const grupos[] = {
+            // statements
+            "Call Case Close Const Declare DefBool DefByte DefCur DefDate DefDbl DefInt DefLng DefObj DefSng "
+            "DefStr DefVar Dim Do Else ElseIf End EndIf Enum Erase Event Exit For Friend Function Get Global "
+            "GoSub GoTo If Implements Input Let Lock Loop LSet Next On Open Option Print Private Public Put "
+            "RaiseEvent ReDim Resume Return RSet Seek Select Set Static Stop Sub Type Unlock Wend While With "
+            "Write",
+            // markers
+            "Any As ByRef ByVal Each In New Shared Until WithEvents Optional ParamArray Preserve Spc Tab Then "
+            "To",
+            // operators
+            "AddressOf And Eqv Imp Is Like Mod Not Or TypeOf Xor",
+            // names and forms the compiler handles itself
+            "Abs CBool CByte CCur CDate CDbl CDec CInt CLng CSng CStr CVar CVErr Date Debug DoEvents Fix Int "
+            "Len LenB Me PSet Scale Sgn String Array Circle InputB LBound UBound",
+            // types
+            "Boolean Byte Currency Double Integer Long Single Variant",
+            // literals and comments
+            "True False Nothing Empty Null Rem",
+            // module attributes
+            "Attribute LINEINPUT VB_Base VB_Control VB_Creatable VB_Customizable VB_Description VB_Exposed "
+            "VB_Ext_KEY VB_GlobalNameSpace VB_HelpID VB_Invoke_Func VB_Invoke_Property VB_Invoke_PropertyPut "
+            "VB_Invoke_PropertyPutRef VB_MemberFlags VB_Name VB_PredeclaredId VB_ProcData VB_TemplateDerived "
+            "VB_UserMemId VB_VarDescription VB_VarHelpID VB_VarMemberFlags VB_VarProcData VB_VarUserMemId",
+            // kept for the future
+            "CDecl Decimal DefDec",
+        };
+        QSet<QString> s;
+        for (const char* grupo : grupos)
+            for (const QString& p : QString::fromLatin1(grupo).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                s.insert(p.toLower());
+        return s;
+    }();
+    return reservadas.contains(Minusculas(nombre));
 }
 
 bool NombreYaGenerado(const EstadoPrincipal& e, const QString& nombre) {

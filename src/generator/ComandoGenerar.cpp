@@ -41,6 +41,17 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLi
         txtNombre.setFocus();
         return;
     }
+    // A reserved word names no control Visual Basic would let exist, and the handler would
+    // not compile.
+    for (QLineEdit* campo : {&txtNombre, &txtEnter}) {
+        if (!EsPalabraReservada(campo->text()))
+            continue;
+        c.dialogos.mensaje({QStringLiteral("El nombre ") + campo->text() +
+                                QStringLiteral(" es una palabra reservada de Visual Basic."),
+                            Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, Atencion()});
+        campo->setFocus();
+        return;
+    }
     if (Minusculas(txtEnter.text()) == Minusculas(txtNombre.text())) {
         c.dialogos.mensaje(
             {QString::fromUtf16(u"El nombre del Control que recibir\u00E1 el foco al presionar Enter,") + kCrLf +

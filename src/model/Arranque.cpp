@@ -3,7 +3,12 @@
 #include "model/ClasesFijas.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quertix {
 
@@ -42,6 +47,19 @@ void BuscarSonidos(EstadoPrincipal& e, const QString& carpetaPrograma) {
     e.sWavAbout = SiEsArchivo(RutaSonido(carpetaPrograma, kSonidoAbout));
 }
 
+QString CarpetaInicialDialogos(const QString& carpetaPrograma) {
+    const QByteArray nativa = QFile::encodeName(carpetaPrograma);
+    struct stat datos {};
+    if (!carpetaPrograma.isEmpty() && ::stat(nativa.constData(), &datos) == 0 && S_ISDIR(datos.st_mode) &&
+        (datos.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(nativa.constData(), W_OK | X_OK) == 0)
+        return carpetaPrograma;
+    // QStandardPaths names ~/Documents even where it was never made.
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir())
+        return documentos;
+    return QDir::homePath();
+}
+
 void EjecutarArranque(EstadoPrincipal& e, const QString& carpetaPrograma, const GanchosArranque& g) {
     // The window's load step runs first: touching the pane loads the window.
     if (g.cargarConfiguracion)
@@ -52,7 +70,7 @@ void EjecutarArranque(EstadoPrincipal& e, const QString& carpetaPrograma, const 
     if (g.seleccionarAuto)
         g.seleccionarAuto();
     if (g.carpetaDialogos)
-        g.carpetaDialogos(carpetaPrograma);
+        g.carpetaDialogos(CarpetaInicialDialogos(carpetaPrograma));
     BuscarSonidos(e, carpetaPrograma);
     if (g.fuentePredeterminada)
         g.fuentePredeterminada();

@@ -31,6 +31,12 @@ QString RutaSonido(const QString& carpetaPrograma, const char* archivo);
 // Sets the four cue paths, keeping each one only when an ordinary file is there.
 void BuscarSonidos(EstadoPrincipal& estado, const QString& carpetaPrograma);
 
+// Where the file dialogs first open: the program's folder when the user can write there (a
+// copy run from the user's own folder), else the documents folder when there is one, else the
+// home folder. Installed, the program's folder is a system folder nobody saves into. Write
+// permission is judged by the folder's bits as well, so that it holds for root too.
+QString CarpetaInicialDialogos(const QString& carpetaPrograma);
+
 // The whole start-up sequence, once, before the window is first shown.
 void EjecutarArranque(EstadoPrincipal& estado, const QString& carpetaPrograma, const GanchosArranque& ganchos);
 

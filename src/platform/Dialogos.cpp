@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -25,6 +26,8 @@ QWidget* DialogosQt::padre() const {
 Respuesta DialogosQt::mensaje(const Mensaje& m) {
     QMessageBox caja(padre());
     caja.setWindowTitle(m.titulo);
+    // Plain text: a file called "<b>Form1.frm" is shown as those characters, not in bold.
+    caja.setTextFormat(Qt::PlainText);
     caja.setText(QString(m.texto).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     switch (m.icono) {
     case Icono::Ninguno:
@@ -125,12 +128,15 @@ std::optional<ColorVB> DialogosQt::elegirColor(ColorVB colorEntregado, int bande
     QColorDialog dialogo(inicial, padre());
     dialogo.setOption(QColorDialog::DontUseNativeDialog);
     if (banderas & kSinDefinirColores) {
-        const QString agregar = QColorDialog::tr("&Add to Custom Colors");
+        // Every way to a colour outside the basic and custom ones goes: the spectrum and its
+        // fields, and every button but OK and Cancel (adding a custom colour, taking one from
+        // the screen).
         for (QWidget* w : dialogo.findChildren<QWidget*>()) {
             const QByteArray clase = w->metaObject()->className();
             const auto* boton = qobject_cast<QPushButton*>(w);
+            const bool deLaCaja = boton && qobject_cast<QDialogButtonBox*>(boton->parentWidget());
             if (clase.endsWith("QColorPicker") || clase.endsWith("QColorLuminancePicker") ||
-                clase.endsWith("QColorShower") || (boton && boton->text() == agregar))
+                clase.endsWith("QColorShower") || (boton && !deLaCaja))
                 w->hide();
         }
         dialogo.adjustSize();

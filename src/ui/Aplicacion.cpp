@@ -19,8 +19,9 @@ bool HayPantalla() {
 }
 
 void PrepararAplicacion(QApplication& app) {
+    // No display name: Qt would add it to every title ("Atención — Quertix"), and each
+    // window and box shows exactly the title it is given.
     QApplication::setApplicationName(QStringLiteral("Quertix"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quertix"));
     // Lets docks and task bars match the window to its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quertix.Quertix"));
     // Around whatever style the desktop or the user (-style, QT_STYLE_OVERRIDE) chose.

@@ -38,6 +38,10 @@ void CajaManual::fijarTexto(const QString& t) {
     if (sinCr == Crudo(document()))
         return;
     setPlainText(sinCr);
+    // The text set here is the last one reported, even when the caller blocked the signal
+    // that reports it: else the next edit that brings back the text the box had before
+    // would look like no change and never reach the panel.
+    m_ultimoValido = Crudo(document());
 }
 
 int CajaManual::espacioLibre() const {

@@ -6,7 +6,7 @@
 
 namespace quertix {
 
-// A name field: Visual Basic identifier characters only, 34 at most, whatever way the text
+// A name field: Visual Basic identifier characters only, a letter first, 34 at most, whatever way the text
 // arrives (typing, any paste, the middle button, drag and drop, an input method). A right
 // click locks it, so its context menu cannot paste; the next key unlocks it.
 class CajaNombre : public QLineEdit {
@@ -24,6 +24,8 @@ protected:
     void focusOutEvent(QFocusEvent* evento) override;
 
 private:
+    bool teclaCabe(const QString& caracter) const;
+
     CampoNombre m_campo;
 };
 

@@ -16,6 +16,7 @@
 #include "ui/Iconos.h"
 #include "ui/frmAbout.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -59,10 +60,13 @@ QCheckBox* Casilla(const char* nombre, const QString& texto, QWidget* padre) {
     return Control(new QCheckBox(texto, padre), nombre, texto);
 }
 
-QRadioButton* Opcion(const char* nombre, const QString& texto, QWidget* padre) {
+QRadioButton* Opcion(const char* nombre, const QString& texto, QWidget* padre, QButtonGroup* grupo) {
     auto* o = Control(new QRadioButton(texto, padre), nombre, texto);
-    // Exclusion is the panel's own business: it knows which options form a group.
-    o->setAutoExclusive(false);
+    // Left auto-exclusive, which is what makes a screen reader hear an option button and not a
+    // check box; the group it joins decides what it excludes, since the two options of the
+    // mode sit in different frames and the frame of the case options holds more than them.
+    // Which option is selected is still the panel's business (sincronizarPanel).
+    grupo->addButton(o);
     return o;
 }
 
@@ -120,6 +124,8 @@ void frmQuertix::construir() {
 
     auto* central = new QWidget(this);
     central->setFont(FuenteControl());
+    m_grupoModo = new QButtonGroup(this);
+    m_grupoCaso = new QButtonGroup(this);
     auto* raiz = Capa(new QVBoxLayout(central));
     auto* arriba = new QHBoxLayout();
     arriba->setSpacing(4);
@@ -190,7 +196,7 @@ void frmQuertix::construir() {
     derecha->addLayout(filaPresets);
     auto* frame8 = Grupo("Frame8", QString(), central);
     auto* capa8 = Capa(new QGridLayout(frame8));
-    optAuto = Opcion("optAuto", T(u"Autom\u00E1tico"), frame8);
+    optAuto = Opcion("optAuto", T(u"Autom\u00E1tico"), frame8, m_grupoModo);
     optAuto->setFont(Fuente(QStringLiteral("Arial"), 8.25, true));
     Label4 = Control(new QLabel(QStringLiteral("TextBox Prede.:"), frame8), "Label4");
     cmbTipos = Control(new QComboBox(frame8), "cmbTipos", QStringLiteral("TextBox Prede."));
@@ -208,20 +214,23 @@ void frmQuertix::construir() {
     cmdGenerar->setIconSize(QSize(32, 32));
     cmdGenerar->setMinimumSize(QSize(110, 48));
     cmdGenerar->setFont(Fuente(QStringLiteral("Arial"), 9, true));
+    // Enter on the focused button presses it, as a command button does; outside a dialog Qt
+    // leaves that to Space alone unless the button is auto-default.
+    cmdGenerar->setAutoDefault(true);
     filaPresets->addWidget(cmdGenerar, 0, Qt::AlignTop);
 
     auto* frame1 = Grupo("Frame1", QString(), central);
     auto* capa1 = Capa(new QGridLayout(frame1));
-    optManual = Opcion("optManual", QStringLiteral("Manual"), frame1);
+    optManual = Opcion("optManual", QStringLiteral("Manual"), frame1, m_grupoModo);
     optManual->setFont(Fuente(QStringLiteral("Arial"), 8.25, true));
     chkNumeros = Casilla("chkNumeros",
                          T(u"Aceptar datos Num\u00E9ricos (1234567890). No incluye el signo de negativo ('-')."), frame1);
     chkLetras = Casilla("chkLetras", QStringLiteral("Aceptar datos Literales (a,b,c,d,...)"), frame1);
     auto* frame4 = Grupo("Frame4", T(u"May\u00FAsculas - Min\u00FAsculas"), frame1);
     auto* capa4 = Capa(new QVBoxLayout(frame4));
-    optMayMin = Opcion("optMayMin", T(u"May\u00FAsculas y Min\u00FAsculas"), frame4);
-    optMay = Opcion("optMay", T(u"Solo May\u00FAsculas"), frame4);
-    optMin = Opcion("optMin", T(u"Solo Min\u00FAsculas"), frame4);
+    optMayMin = Opcion("optMayMin", T(u"May\u00FAsculas y Min\u00FAsculas"), frame4, m_grupoCaso);
+    optMay = Opcion("optMay", T(u"Solo May\u00FAsculas"), frame4, m_grupoCaso);
+    optMin = Opcion("optMin", T(u"Solo Min\u00FAsculas"), frame4, m_grupoCaso);
     chkTilde = Casilla("chkTilde", T(u"Aceptar el tilde. (\u00E1,\u00C1,\u00FA,\u00FC,...)"), frame4);
     chkEspacios = Casilla("chkEspacios", QStringLiteral("Aceptar espacios."), frame4);
     for (QWidget* w : {static_cast<QWidget*>(optMayMin), static_cast<QWidget*>(optMay), static_cast<QWidget*>(optMin),
@@ -446,11 +455,24 @@ void frmQuertix::arrancar() {
 }
 
 void frmQuertix::sincronizarPanel() {
+    // An exclusive group would refuse to clear its selected option; the panel may, at times.
+    m_grupoModo->setExclusive(false);
+    m_grupoCaso->setExclusive(false);
     for (const Enlace& e : m_enlaces) {
         const ControlBinario& c = m_panel.*(e.control);
         const QSignalBlocker bloqueo(e.boton);
         e.boton->setChecked(c.valor);
         e.boton->setEnabled(c.habilitado);
+    }
+    m_grupoModo->setExclusive(true);
+    m_grupoCaso->setExclusive(true);
+    // One Tab stop per group, on its selected option (or its first when none is); the arrow
+    // keys move within the group.
+    for (QButtonGroup* g : {m_grupoModo, m_grupoCaso}) {
+        const QList<QAbstractButton*> opciones = g->buttons();
+        QAbstractButton* parada = g->checkedButton() ? g->checkedButton() : opciones.value(0);
+        for (QAbstractButton* o : opciones)
+            o->setFocusPolicy(o == parada ? Qt::StrongFocus : Qt::ClickFocus);
     }
     {
         const QSignalBlocker bloqueo(cmbTipos);

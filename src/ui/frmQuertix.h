@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QAction;
+class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -86,6 +87,8 @@ private:
     QAbstractButton* optMayMin = nullptr;
     QAbstractButton* optMay = nullptr;
     QAbstractButton* optMin = nullptr;
+    QButtonGroup* m_grupoModo = nullptr; // optAuto, optManual
+    QButtonGroup* m_grupoCaso = nullptr; // optMayMin, optMay, optMin
     QAbstractButton* chkTilde = nullptr;
     QAbstractButton* chkEspacios = nullptr;
     CajaManual* txtManual = nullptr;

@@ -169,11 +169,12 @@ void TstConfiguracion::ordenDeLecturaYEscritura() {
     CargarConfiguracion(b.c, almacen, kApp);
     QCOMPARE(almacen.lecturas, (QStringList{"Font", "FontColor", "FontBold", "FontItalic", "FontSize", "BackColor"}));
 
-    // The name stored is the pane's, not the one still waiting in txtFont.
+    // The name stored is the one waiting in txtFont for the pane's first change: the run
+    // that never changed the pane does not store start-up's Arial over it.
     b.txtFont.setText("Courier New");
     QVERIFY(GuardarConfiguracion(b.c, almacen, kApp));
     QCOMPARE(almacen.escrituras, (QStringList{"Font", "FontBold", "FontItalic", "FontSize", "FontColor", "BackColor"}));
-    QCOMPARE(almacen.valores.value("quertix/txtResultado/Font"), QString("Arial"));
+    QCOMPARE(almacen.valores.value("quertix/txtResultado/Font"), QString("Courier New"));
     QCOMPARE(almacen.valores.size(), 6);
 
     // A store that refuses every value: all six are still tried, and the caller hears of it.
@@ -373,12 +374,13 @@ void TstConfiguracion::archivosDanadosOEditados() {
     CargarConfiguracion(arranque.c, almacen, kApp);
     QCOMPARE(Apariencia::de(arranque), esperada);
 
-    // The next close writes the look over whatever was there, and the start after it reads it.
+    // The next close writes the look over whatever was there, and the start after it reads it:
+    // the font name the pane had not taken yet included.
     arranque.fijarFuente("Arial", 12, false, false);
     QVERIFY(GuardarConfiguracion(arranque.c, almacen, kApp));
     Banco siguiente;
     CargarConfiguracion(siguiente.c, almacen, kApp);
-    QCOMPARE(Apariencia::de(siguiente), Apariencia::de(arranque).conTxtFont("Arial"));
+    QCOMPARE(Apariencia::de(siguiente), Apariencia::de(arranque));
 }
 
 void TstConfiguracion::cierreSinPoderEscribir_data() {

@@ -330,9 +330,13 @@ void TstComandosArchivo::guardarFrm_data() {
         << "" << t << si << true << QString::fromUtf16(u"Se adicionó correctamente el Código al Formulario Form1.frm")
         << int(Icono::Informacion) << true;
     QTest::newRow("TempForm.txt ya existe")
-        << "temp existe" << t << si << true << "Error al copiar el archivo" << int(Icono::Critico) << false;
+        << "temp existe" << t << si << true
+        << QString::fromUtf16(u"Error al copiar el archivo\r\nYa existe TempForm.txt en la carpeta del formulario; "
+                              u"bórrelo o cámbiele el nombre y vuelva a intentarlo.")
+        << int(Icono::Critico) << false;
     QTest::newRow("formulario de solo lectura")
-        << "solo lectura" << t << si << true << "Error al copiar el archivo" << int(Icono::Critico) << false;
+        << "solo lectura" << t << si << true << "Error al copiar el archivo\r\nEl archivo es de solo lectura."
+        << int(Icono::Critico) << false;
     QTest::newRow("texto con un caracter sin byte")
         << "" << QString::fromUtf16(u"' \u2603") << si << true
         << QString::fromUtf16(u"No se pudo guardar el archivo.\r\n%1\r\nel texto tiene un carácter que no existe en "
@@ -462,7 +466,9 @@ void TstComandosArchivo::discoLleno() {
         b.dialogos.respuestas.push_back(Respuesta::Si);
         b.dialogos.archivos.push_back(formulario);
         ComandoGuardarFrm(b.c);
-        QCOMPARE(b.dialogos.mensajes, (QList<Mensaje>{kAviso, aviso("Error al copiar el archivo", Icono::Critico)}));
+        QCOMPARE(b.dialogos.mensajes,
+                 (QList<Mensaje>{kAviso, aviso("Error al copiar el archivo\r\nNo queda espacio en el disco.",
+                                               Icono::Critico)}));
         QVERIFY(!b.estado.bGuardado);
     }
     QCOMPARE(leer(viejo), textoViejo);

@@ -187,7 +187,8 @@ void TstFusionFormulario::tempFormExistenteNoSeToca() {
     const auto r = FusionarFormulario(formulario, resultadoDePrueba());
 
     QCOMPARE(r.desenlace, DesenlaceFusion::ErrorCopia);
-    QCOMPARE(r.motivo, QString::fromUtf16(u"ya hay un «TempForm.txt» en la carpeta, que no se toca"));
+    QCOMPARE(r.motivo, QString::fromUtf16(u"Ya existe TempForm.txt en la carpeta del formulario; bórrelo o "
+                                          u"cámbiele el nombre y vuelva a intentarlo."));
     QCOMPARE(entradas(c.dir.path()), antes);
     QCOMPARE(modoDe(temp), modoTemp);
     QCOMPARE(leer(c.ruta()), formulariosDePrueba().at(0).second);

@@ -16,6 +16,7 @@ private slots:
     void teclasDeNombre_data();
     void teclasDeNombre();
     void saneado();
+    void reservadas();
 };
 
 void TstConjuntoAceptado::literal_data() {
@@ -104,6 +105,20 @@ void TstConjuntoAceptado::saneado() {
     QCOMPARE(AlfabetoIdentificador().size(), 65);
     QCOMPARE(SaneadoNombre(QString::fromUtf16(u"txt N\u00f3mbre-1\u00f1")), QString::fromUtf16(u"txtNmbre1\u00f1"));
     QCOMPARE(SaneadoNombre(QString(50, 'a')).size(), 34);
+    // A name starts with a letter; cleaned first, then cut.
+    QCOMPARE(SaneadoNombre("12_-txt_1"), QString("txt_1"));
+    QCOMPARE(SaneadoNombre(QString("b.").repeated(40)), QString(34, 'b'));
+    QCOMPARE(SaneadoNombre(QString::fromUtf16(u"9ñandú")), QString::fromUtf16(u"ñand"));
+}
+
+void TstConjuntoAceptado::reservadas() {
+    for (const char* p : {"If", "if", "END", "Sub", "Dim", "Not", "Me", "Date", "String", "Rem", "Nothing", "Attribute",
+                          "WithEvents", "ParamArray", "CVErr", "VB_Name", "Decimal"})
+        QVERIFY2(EsPalabraReservada(p), p);
+    // Words of the language that are no keyword, and names that only hold one.
+    for (const char* p : {"", "txtIf", "Iff", "Text", "Caption", "Name", "Form1", "Mid", "Left", "Property", "LongLong",
+                          "Ende"})
+        QVERIFY2(!EsPalabraReservada(p), p);
 }
 
 QTEST_APPLESS_MAIN(TstConjuntoAceptado)

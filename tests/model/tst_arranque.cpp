@@ -14,6 +14,7 @@ private slots:
     void ordenDeLosPasos();
     void sonidos_data();
     void sonidos();
+    void carpetaDeLosDialogos();
 };
 
 void TstArranque::estadoTrasArranque() {
@@ -106,6 +107,33 @@ void TstArranque::sonidos() {
         else
             QCOMPARE(campos[i], dir.path() + "/GenerarWav/" + nombres[i]);
     }
+}
+
+// The dialogs start in the program's folder only where the user can write; installed, it is a
+// system folder, and they start in the documents folder, or the home folder without one.
+void TstArranque::carpetaDeLosDialogos() {
+    QTemporaryDir casa;
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    const bool conConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa.filePath(".config")));
+    const QString programa = casa.filePath("programa");
+    QVERIFY(QDir().mkpath(programa));
+    QCOMPARE(CarpetaInicialDialogos(programa), programa);
+
+    // Read-only by its bits, which holds for root as well.
+    QVERIFY(QFile::setPermissions(programa, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    QCOMPARE(CarpetaInicialDialogos(programa), QDir::homePath());
+    QVERIFY(QDir().mkpath(casa.filePath("Documents")));
+    QCOMPARE(CarpetaInicialDialogos(programa), casa.filePath("Documents"));
+    QCOMPARE(CarpetaInicialDialogos(casa.filePath("no-existe")), casa.filePath("Documents"));
+
+    QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", home);
+    if (conConfig)
+        qputenv("XDG_CONFIG_HOME", config);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 QTEST_APPLESS_MAIN(TstArranque)

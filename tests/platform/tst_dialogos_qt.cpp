@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -22,6 +24,7 @@ private slots:
     void filtro();
     void mensaje_data();
     void mensaje();
+    void mensajeEnTextoSimple();
     void colorSinDefinirColores();
     void fuenteSinEfectosYConSuNombre();
 };
@@ -94,14 +97,38 @@ void TstDialogosQt::mensaje() {
     QCOMPARE(texto, QString("Primera\nSegunda"));
 }
 
+// A text is shown as the characters it holds, never read as markup.
+void TstDialogosQt::mensajeEnTextoSimple() {
+    QWidget padre;
+    padre.show();
+    DialogosQt d(&padre);
+    int formato = -1;
+    QString mostrado;
+    AlAbrirse([&](QWidget* w) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        formato = int(caja->textFormat());
+        for (QLabel* l : caja->findChildren<QLabel*>())
+            if (l->text().contains("Form1"))
+                mostrado = l->text() + (l->textFormat() == Qt::PlainText ? "" : " (marcado)");
+        QTest::keyClick(caja, Qt::Key_Return);
+    });
+    d.mensaje({"Error en <b>Form1.frm</b>", Icono::Critico, Botones::Aceptar, Respuesta::Aceptar, "Quertix"});
+    QCOMPARE(formato, int(Qt::PlainText));
+    QCOMPARE(mostrado, QString("Error en <b>Form1.frm</b>"));
+}
+
 void TstDialogosQt::colorSinDefinirColores() {
     QWidget padre;
     padre.show();
     DialogosQt d(&padre);
     bool espectroVisible = true, basicosVisibles = false;
+    QStringList botones; // every visible button outside OK and Cancel
     AlAbrirse([&](QWidget* w) {
         for (QWidget* hijo : w->findChildren<QWidget*>()) {
             const QByteArray clase = hijo->metaObject()->className();
+            auto* boton = qobject_cast<QPushButton*>(hijo);
+            if (boton && boton->isVisible() && !qobject_cast<QDialogButtonBox*>(boton->parentWidget()))
+                botones << boton->text();
             if (clase.endsWith("QColorPicker"))
                 espectroVisible = hijo->isVisible();
             if (clase.endsWith("QWellArray") && hijo->isVisible())
@@ -113,6 +140,8 @@ void TstDialogosQt::colorSinDefinirColores() {
     const auto elegido = d.elegirColor(ColorVB(0x400000), 4);
     QVERIFY(!espectroVisible);
     QVERIFY(basicosVisibles);
+    // Neither "Añadir a los colores personalizados" nor "Tomar un color de la pantalla".
+    QCOMPARE(botones, QStringList());
     QCOMPARE(elegido, std::optional<ColorVB>(ColorVB::rgb(255, 0, 0)));
 
     AlAbrirse([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });

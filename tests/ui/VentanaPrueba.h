@@ -24,7 +24,10 @@ struct VentanaPrueba {
     std::shared_ptr<AlmacenMemoria> almacen = std::make_shared<AlmacenMemoria>();
     std::unique_ptr<frmQuertix> w;
 
-    explicit VentanaPrueba(const QStringList& sonidos = {}) {
+    // ajustes: what the settings store holds before the window starts, by key of its section.
+    explicit VentanaPrueba(const QStringList& sonidos = {}, const QMap<QString, QString>& ajustes = {}) {
+        for (auto i = ajustes.begin(); i != ajustes.end(); ++i)
+            almacen->valores.insert("quertix-prueba/txtResultado/" + i.key(), i.value());
         if (!sonidos.isEmpty())
             QDir(carpeta.path()).mkpath("GenerarWav");
         for (const QString& s : sonidos) {

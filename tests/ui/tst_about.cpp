@@ -136,6 +136,8 @@ private slots:
     void elSonidoSuenaAntes_data();
     void elSonidoSuenaAntes();
     void infoDelSistemaDejaLaVentanaAbierta();
+    void botonEnfocadoConTeclado_data();
+    void botonEnfocadoConTeclado();
 };
 
 void TstAbout::getKeyValue_data() {
@@ -498,6 +500,33 @@ void TstAbout::infoDelSistemaDejaLaVentanaAbierta() {
     QVERIFY(!cerrada);
     QCOMPARE(b.lanzador.lanzados, QStringList({"/usr/bin/info-sistema", "/usr/bin/info-sistema"}));
     QCOMPARE(b.dialogos.mensajes, QList<Mensaje>{kSinInfo});
+}
+
+void TstAbout::botonEnfocadoConTeclado_data() {
+    QTest::addColumn<int>("tecla");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Intro del teclado numerico") << int(Qt::Key_Enter);
+    QTest::newRow("Espacio") << int(Qt::Key_Space);
+}
+
+// Enter and Space press the button that has the focus, not the default one.
+void TstAbout::botonEnfocadoConTeclado() {
+    QFETCH(int, tecla);
+    Banco b;
+    b.registro.poner(kClaveInfo, QStringLiteral("PATH"), kRegSz, QByteArray("/usr/bin/info-sistema\0", 22));
+    const bool cerrada = ConVentana(b, [&](frmAbout* ventana) {
+        auto* cmdSysInfo = ventana->findChild<QPushButton*>(QStringLiteral("cmdSysInfo"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cmdSysInfo);
+        QTest::keyClick(cmdSysInfo, static_cast<Qt::Key>(tecla));
+        QCOMPARE(b.lanzador.lanzados, QStringList{"/usr/bin/info-sistema"});
+        QVERIFY(ventana->isVisible());
+        auto* cmdOK = ventana->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+        QTest::keyClick(cmdSysInfo, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cmdOK);
+        QTest::keyClick(cmdOK, static_cast<Qt::Key>(tecla));
+    });
+    QVERIFY(cerrada);
 }
 
 QTEST_MAIN(TstAbout)

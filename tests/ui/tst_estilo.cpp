@@ -76,6 +76,11 @@ void TstEstilo::laAplicacionLoPoneDelanteDelSuyo() {
     QVERIFY(dynamic_cast<const EstiloQuertix*>(QApplication::style()));
     QCOMPARE(estilo->baseStyle()->name(), antes);
     QCOMPARE(QApplication::applicationName(), QString("Quertix"));
+    // No display name of its own, which Qt would add to every title ("Atención — Quertix"): the
+    // display name only follows the application's name.
+    QApplication::setApplicationName("otra");
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QString("otra"));
+    QApplication::setApplicationName("Quertix");
 }
 
 QTEST_MAIN(TstEstilo)

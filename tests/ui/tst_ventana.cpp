@@ -82,6 +82,14 @@ private slots:
     void discoQueNoConfirmaDejaSinGuardar();
     void acercaDeConF1();
     void bancoDePrueba();
+    void opcionesParaLectorYTeclado();
+    void mismoTextoManualDosVeces();
+    void enterEnGenerar();
+    void nombresQueVisualBasicAcepta_data();
+    void nombresQueVisualBasicAcepta();
+    void palabraReservada_data();
+    void palabraReservada();
+    void fuenteGuardadaSinCambiosSeConserva();
 };
 
 void TstVentana::controles_data() {
@@ -139,8 +147,16 @@ void TstVentana::ventana() {
     QVERIFY(v.w->font().bold());
     QCOMPARE(v.hijo<QWidget>("chkNumeros")->font().pointSizeF(), 8.25);
     QVERIFY(!v.hijo<QWidget>("txtFont")->isVisible());
-    QCOMPARE(v.hijo<QLineEdit>("txtNombre")->maxLength(), 34);
-    QCOMPARE(v.hijo<QLineEdit>("txtEnter")->maxLength(), 34);
+    for (const char* campo : {"txtNombre", "txtEnter"}) {
+        // 34 characters at most: a 35th is refused, wherever it is typed.
+        auto* f = v.hijo<QLineEdit>(campo);
+        f->setText(QString(34, 'a'));
+        f->setFocus();
+        f->setCursorPosition(3);
+        Escribir(f, "b");
+        QCOMPARE(f->text(), QString(34, 'a'));
+        f->clear();
+    }
     auto* pane = v.hijo<CajaTextoRica>("txtResultado");
     QCOMPARE(pane->font().family(), QString("Arial"));
     QCOMPARE(pane->font().pointSizeF(), 9.0);
@@ -670,7 +686,8 @@ void TstVentana::accesibilidad() {
         w = SiguienteTab(w);
         orden << w->objectName();
     }
-    QCOMPARE(orden, (QStringList{"txtProbar", "optAuto", "cmbTipos", "cmdGenerar", "optManual"}));
+    // One stop for the mode: its selected option (the arrow keys reach the other).
+    QCOMPARE(orden, (QStringList{"txtProbar", "optAuto", "cmbTipos", "cmdGenerar", "txtResultado"}));
 }
 
 void TstVentana::menusLlamanAlDespachador() {
@@ -807,6 +824,180 @@ void TstVentana::bancoDePrueba() {
     QVERIFY(probar->text().isEmpty());
     QVERIFY(rechazados->text().isEmpty());
     QVERIFY(!probar->accessibleName().isEmpty());
+}
+
+// The five options reach a screen reader as option buttons, and each group is one Tab stop
+// whose arrow keys move and select.
+void TstVentana::opcionesParaLectorYTeclado() {
+    VentanaPrueba v;
+    for (const char* n : {"optAuto", "optManual", "optMayMin", "optMay", "optMin"}) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(v.hijo<QWidget>(n));
+        QVERIFY2(i && i->role() == QAccessible::RadioButton, n);
+    }
+    auto* optAuto = v.hijo<QAbstractButton>("optAuto");
+    auto* optManual = v.hijo<QAbstractButton>("optManual");
+    optAuto->setFocus();
+    QTest::keyClick(optAuto, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), optManual);
+    QVERIFY(v.w->panel().modoManual());
+    QVERIFY(optManual->isChecked() && !optAuto->isChecked());
+    QVERIFY(!(optAuto->focusPolicy() & Qt::TabFocus));
+    QVERIFY(optManual->focusPolicy() & Qt::TabFocus);
+
+    // The case group: letters on selects both cases; Down goes to capitals only.
+    Clic(v.hijo<QWidget>("chkLetras"));
+    auto* optMayMin = v.hijo<QAbstractButton>("optMayMin");
+    QCOMPARE(SiguienteTab(v.hijo<QWidget>("chkLetras")), optMayMin);
+    QCOMPARE(SiguienteTab(optMayMin)->objectName(), QString("chkTilde"));
+    optMayMin->setFocus();
+    QTest::keyClick(optMayMin, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("optMay"));
+    QCOMPARE(v.w->estado().vLetras, v.w->estado().sLetrasTildeMay);
+    QVERIFY(!optMayMin->isChecked());
+    // A click on the selected option leaves it selected.
+    Clic(v.hijo<QWidget>("optMay"));
+    QVERIFY(v.hijo<QAbstractButton>("optMay")->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QVERIFY(optMayMin->isChecked());
+    QCOMPARE(v.w->estado().vLetras, v.w->estado().sLetrasTildeMayMin);
+}
+
+// What the manual box shows is what the next handler accepts, also when it is the same text
+// as the TextBox before had.
+void TstVentana::mismoTextoManualDosVeces() {
+    VentanaPrueba v;
+    auto& e = v.w->estado();
+    auto* txtManual = v.hijo<CajaManual>("txtManual");
+    auto* txtNombre = v.hijo<QLineEdit>("txtNombre");
+    Clic(v.hijo<QWidget>("optManual"));
+    for (const char* nombre : {"txtUno", "txtDos"}) {
+        txtNombre->setText(nombre);
+        txtManual->setFocus();
+        Escribir(txtManual, ".");
+        QCOMPARE(e.sManual, QString("."));
+        const qsizetype antes = e.sCodigo.size();
+        QTest::mouseClick(v.hijo<QWidget>("cmdGenerar"), Qt::LeftButton);
+        QVERIFY2(e.sCodigo.mid(antes).contains("InStr(\".\", Chr(KeyAscii))"), nombre);
+        QVERIFY(txtManual->texto().isEmpty());
+    }
+    QVERIFY(v.dialogos->mensajes.isEmpty());
+}
+
+// Enter or Space on the focused Generate button generates; Enter in the Enter-target field
+// only brings the focus there.
+void TstVentana::enterEnGenerar() {
+    VentanaPrueba v;
+    auto& e = v.w->estado();
+    auto* txtNombre = v.hijo<QLineEdit>("txtNombre");
+    auto* txtEnter = v.hijo<QLineEdit>("txtEnter");
+    auto* cmdGenerar = v.hijo<QPushButton>("cmdGenerar");
+    v.w->panel().elegirTipo(2);
+    txtNombre->setText("txtUno");
+    txtEnter->setFocus();
+    Escribir(txtEnter, "txtDos");
+    Tecla(txtEnter, Qt::Key_Return, "\r");
+    QCOMPARE(QApplication::focusWidget(), cmdGenerar);
+    QVERIFY(e.sCodigo.isEmpty());
+    Tecla(cmdGenerar, Qt::Key_Return, "\r");
+    QVERIFY(e.sCodigo.contains("Private Sub txtUno_KeyPress"));
+    QCOMPARE(txtNombre->text(), QString("txtDos"));
+
+    v.w->panel().elegirTipo(2);
+    cmdGenerar->setFocus();
+    Tecla(cmdGenerar, Qt::Key_Space, " ");
+    QVERIFY(e.sCodigo.contains("Private Sub txtDos_KeyPress"));
+    v.w->panel().elegirTipo(2);
+    txtNombre->setText("txtTres");
+    cmdGenerar->setFocus();
+    Tecla(cmdGenerar, Qt::Key_Enter, "\r");
+    QVERIFY(e.sCodigo.contains("Private Sub txtTres_KeyPress"));
+    QVERIFY(v.dialogos->mensajes.isEmpty());
+}
+
+void TstVentana::nombresQueVisualBasicAcepta_data() {
+    QTest::addColumn<QString>("inicial"); // the field's text before
+    QTest::addColumn<int>("cursor");      // where the caret is
+    QTest::addColumn<QString>("via");     // "tecla", "pegar", "borrar" (Backspace) or "fijar"
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("cifra tecleada al principio") << "" << 0 << "tecla" << "1" << "";
+    QTest::newRow("guion bajo tecleado al principio") << "" << 0 << "tecla" << "_" << "";
+    QTest::newRow("cifra delante de un nombre") << "txt" << 0 << "tecla" << "2" << "txt";
+    QTest::newRow("cifra despues de una letra") << "t" << 1 << "tecla" << "1" << "t1";
+    QTest::newRow("pegado que empieza con cifras") << "" << 0 << "pegar" << "12_txtA" << "txtA";
+    QTest::newRow("pegado en medio conserva sus cifras") << "ab" << 1 << "pegar" << "9_" << "a9_b";
+    QTest::newRow("pegado que se limpia y luego se corta")
+        << "" << 0 << "pegar" << QString("a-").repeated(40) << QString(34, 'a');
+    QTest::newRow("pegado que se corta a lo que cabe") << QString(30, 'x') << 30 << "pegar" << "a-b-c-d-e-f"
+                                                       << QString(30, 'x') + "abcd";
+    QTest::newRow("borrar la letra ante una cifra se rechaza") << "t1" << 1 << "borrar" << "" << "t1";
+    QTest::newRow("texto fijado por el programa") << "" << 0 << "fijar" << "_1txt-B" << "txtB";
+}
+
+void TstVentana::nombresQueVisualBasicAcepta() {
+    QFETCH(QString, inicial);
+    QFETCH(int, cursor);
+    QFETCH(QString, via);
+    QFETCH(QString, entrada);
+    QFETCH(QString, esperado);
+    VentanaPrueba v;
+    for (const char* campo : {"txtNombre", "txtEnter"}) {
+        auto* f = v.hijo<QLineEdit>(campo);
+        f->setText(inicial);
+        f->setFocus();
+        f->setCursorPosition(cursor);
+        if (via == "tecla") {
+            Escribir(f, entrada);
+        } else if (via == "pegar") {
+            QApplication::clipboard()->setText(entrada);
+            Tecla(f, Qt::Key_Insert, QString(), Qt::ShiftModifier);
+        } else if (via == "borrar") {
+            Tecla(f, Qt::Key_Backspace, "\b");
+        } else {
+            f->setText(entrada);
+        }
+        QCOMPARE(f->text(), esperado);
+        f->clear();
+    }
+}
+
+void TstVentana::palabraReservada_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("enter");
+    QTest::addColumn<QString>("campo"); // the field that gets the focus back
+    QTest::newRow("If como TextBox") << "If" << "" << "txtNombre";
+    QTest::newRow("sin distinguir mayusculas") << "eNd" << "txtB" << "txtNombre";
+    QTest::newRow("Dim como destino de Enter") << "txtA" << "dim" << "txtEnter";
+    QTest::newRow("Not") << "Not" << "" << "txtNombre";
+    QTest::newRow("Sub") << "SUB" << "" << "txtNombre";
+}
+
+void TstVentana::palabraReservada() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, enter);
+    QFETCH(QString, campo);
+    VentanaPrueba v;
+    v.w->panel().elegirTipo(2);
+    v.hijo<QLineEdit>("txtNombre")->setText(nombre);
+    v.hijo<QLineEdit>("txtEnter")->setText(enter);
+    const QString malo = campo == "txtNombre" ? nombre : enter;
+    v.dialogos->respuestas = {Respuesta::Aceptar};
+    v.w->cmdGenerar_Click();
+    QCOMPARE(v.dialogos->mensajes,
+             (QList<Mensaje>{{"El nombre " + malo + " es una palabra reservada de Visual Basic.", Icono::Exclamacion,
+                              Botones::Aceptar, Respuesta::Aceptar, kAtencion}}));
+    QCOMPARE(QApplication::focusWidget()->objectName(), campo);
+    QVERIFY(v.w->estado().sCodigo.isEmpty());
+    QCOMPARE(v.w->estado().cantidadNombres(), 0);
+    QCOMPARE(v.hijo<QLineEdit>("txtNombre")->text(), nombre);
+}
+
+// A run that never changes the pane keeps the font the user had stored.
+void TstVentana::fuenteGuardadaSinCambiosSeConserva() {
+    VentanaPrueba v({}, {{"Font", "DejaVu Serif"}});
+    QCOMPARE(v.hijo<CajaTextoRica>("txtResultado")->font().family(), QString("Arial"));
+    QVERIFY(v.w->close());
+    QCOMPARE(v.almacen->valores.value("quertix-prueba/txtResultado/Font"), QString("DejaVu Serif"));
 }
 
 QTEST_MAIN(TstVentana)
