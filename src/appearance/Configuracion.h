@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AlmacenConfiguracion.h"
-#include "ui/Contexto.h"
+#include "model/Contexto.h"
 
 #include <QString>
 

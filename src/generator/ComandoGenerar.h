@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Contexto.h"
+#include "model/Contexto.h"
 
 class QLineEdit;
 

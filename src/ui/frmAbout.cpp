@@ -4,7 +4,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Lanzador.h"
 #include "platform/PaletaSistema.h"
-#include "ui/Contexto.h"
+#include "model/Contexto.h"
 
 #include <QFileInfo>
 #include <QFrame>

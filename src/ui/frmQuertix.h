@@ -2,7 +2,7 @@
 
 #include "model/EstadoPrincipal.h"
 #include "model/PanelOpciones.h"
-#include "ui/Contexto.h"
+#include "model/Contexto.h"
 #include "ui/Servicios.h"
 
 #include <QMainWindow>

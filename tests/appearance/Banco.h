@@ -2,7 +2,7 @@
 
 #include "platform/CajaTextoRica.h"
 #include "support/ContextoPrueba.h"
-#include "ui/Contexto.h"
+#include "model/Contexto.h"
 
 #include <QFont>
 #include <QLineEdit>

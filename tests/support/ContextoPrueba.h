@@ -3,7 +3,7 @@
 #include "platform/CajaTextoRica.h"
 #include "support/DialogosFalsos.h"
 #include "support/Dobles.h"
-#include "ui/Contexto.h"
+#include "model/Contexto.h"
 
 #include <QLineEdit>
 

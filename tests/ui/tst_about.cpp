@@ -5,7 +5,7 @@
 #include "support/ContextoPrueba.h"
 #include "support/DialogosFalsos.h"
 #include "support/Dobles.h"
-#include "ui/Contexto.h"
+#include "model/Contexto.h"
 #include "ui/frmAbout.h"
 
 #include <QApplication>
