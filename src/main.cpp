@@ -1,4 +1,3 @@
-#include "files/VolcadoDiferido.h"
 #include "ui/Aplicacion.h"
 #include "ui/frmQuertix.h"
 
@@ -13,8 +12,5 @@ int main(int argc, char* argv[]) {
     quertix::PrepararAplicacion(app);
     quertix::frmQuertix ventana;
     ventana.show();
-    const int salida = app.exec();
-    // A file saved just before closing is on the disk before the process ends.
-    quertix::EsperarVolcados();
-    return salida;
+    return app.exec();
 }

@@ -68,11 +68,6 @@ Mensaje MensajeNoSeGuardo(const QString& ruta, const QString& motivo) {
             kTituloAtencion};
 }
 
-void AvisarVolcadoFallido(Contexto& c, const QString& ruta, const QString& motivo) {
-    c.estado.bGuardado = false;
-    c.dialogos.mensaje(MensajeNoSeGuardo(ruta, motivo));
-}
-
 void ComandoGuardarTxt(Contexto& c) {
     TocarSonidoYCeder(c, c.estado.sWavFuente);
     if (guardarResultadoComoTexto(c))

@@ -24,11 +24,6 @@ inline const QString kNoSeGuardo = QStringLiteral("No se pudo guardar el archivo
 // stops as if its dialog had been cancelled, so nothing that depends on the save happens.
 Mensaje MensajeNoSeGuardo(const QString& ruta, const QString& motivo);
 
-// A file saved or extended earlier reached its place, but the disk then refused its bytes:
-// the user is told which file and why, and the result counts as unsaved again, so closing
-// asks for a save.
-void AvisarVolcadoFallido(Contexto& c, const QString& ruta, const QString& motivo);
-
 // "Guardar .txt" (also the menu item guardar): writes the pane's text to a chosen file and
 // counts the result as saved; the pane keeps its text.
 void ComandoGuardarTxt(Contexto& c);

@@ -1,7 +1,7 @@
 #include "files/EscrituraSegura.h"
 
 #include "files/FallosArchivo.h"
-#include "files/VolcadoDiferido.h"
+#include "files/LiberacionDiferida.h"
 #include "platform/CodigoPagina.h"
 
 #include <QFile>
@@ -328,12 +328,36 @@ int copiarContenido(int desde, int hacia) {
     }
 }
 
-void sincronizarCarpeta(const QByteArray& carpeta) {
+namespace {
+// A file system that cannot flush at all (some virtual ones, and pipes) loses nothing by it.
+bool sinVolcadoPosible(int error) { return error == EINVAL || error == EROFS || error == ENOSYS || error == ENOTSUP; }
+} // namespace
+
+int confirmarDatos(int fd) {
+    if (const int e = falloInyectado(PasoArchivo::Confirmar))
+        return e;
+    if (::fdatasync(fd) != 0 && !sinVolcadoPosible(errno))
+        return errno;
+    return 0;
+}
+
+int sincronizarCarpeta(const QByteArray& carpeta) {
+    if (const int e = falloInyectado(PasoArchivo::ConfirmarCarpeta))
+        return e;
     const int fd = ::open(carpeta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be opened to be flushed is one we cannot flush, as on some
+    // network file systems.
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return 0;
+    int e = 0;
+    if (::fsync(fd) != 0 && !sinVolcadoPosible(errno))
+        e = errno;
     ::close(fd);
+    return e;
+}
+
+QString motivoSinConfirmar(int error) {
+    return QStringLiteral("el disco no confirmó lo escrito: %1").arg(motivoDeError(error));
 }
 
 int copiarPropietarioYPermisos(int fd, const struct stat& de) {
@@ -402,10 +426,10 @@ Resultado reemplazarAtomico(const QString& ruta, const std::function<int(int fd)
         return fallo(motivoDeError(e ? e : errno));
     struct stat nuestra {};
     ::fstat(fd, &nuestra);
-    const auto abandonar = [&](int error) {
+    const auto abandonar = [&](int error, bool alConfirmar = false) {
         quitarSiEsNuestro(nueva, nuestra);
         ::close(fd);
-        return fallo(motivoDeError(error));
+        return fallo(alConfirmar ? motivoSinConfirmar(error) : motivoDeError(error));
     };
 
     // Written straight to the descriptor so that a failure comes with its errno, which
@@ -415,13 +439,17 @@ Resultado reemplazarAtomico(const QString& ruta, const std::function<int(int fd)
         e = volcar(fd);
     if (!e)
         e = existe ? copiarPropietarioYPermisos(fd, datos) : (::fchmod(fd, permisosNuevos()) != 0 ? errno : 0);
-    // The flush to the disk happens after the rename, on its own thread; a fault the seam
-    // wants for it is taken now, in the order of the steps, and reported from there.
-    const int falloConfirmar = e ? 0 : falloInyectado(PasoArchivo::Confirmar);
+    // On the disk before it takes the old file's place: a power cut after the rename then
+    // finds the new content whole, on every file system, not only on those that write a
+    // file's data before the rename that follows it.
+    if (!e) {
+        if (const int ec = confirmarDatos(fd))
+            return abandonar(ec, true);
+    }
     if (!e)
         e = falloInyectado(PasoArchivo::Renombrar);
     // Holds the file being replaced (a path descriptor needs no permission on it), so that
-    // freeing its blocks waits for the flushing thread instead of slowing the rename.
+    // freeing its blocks happens away from the command (LiberacionDiferida).
     const int anterior = !e && existe ? ::open(destino.constData(), O_PATH | O_CLOEXEC) : -1;
     if (!e && std::rename(nueva.constData(), destino.constData()) != 0)
         e = errno;
@@ -430,7 +458,11 @@ Resultado reemplazarAtomico(const QString& ruta, const std::function<int(int fd)
             ::close(anterior);
         return abandonar(e);
     }
-    EncargarVolcado(fd, carpeta, deNativo(destino), falloConfirmar, anterior);
+    ::close(fd);
+    LiberarDespues(anterior);
+    // The new name is durable only once the folder is: until then the save is not done.
+    if (const int ec = sincronizarCarpeta(carpeta))
+        return fallo(motivoSinConfirmar(ec));
     return {true, QString()};
 }
 

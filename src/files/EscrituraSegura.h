@@ -54,8 +54,16 @@ int escribirTodo(int fd, const char* datos, qint64 cantidad);
 // kernel where it can, in large blocks otherwise. 0 or the errno.
 int copiarContenido(int desde, int hacia);
 
-// Makes a finished rename durable; failures are ignored (not every file system can).
-void sincronizarCarpeta(const QByteArray& carpeta);
+// Forces a new file's data to the disk (fdatasync), before the file takes any name that
+// matters. 0, or the errno; a file system that cannot flush at all counts as done.
+int confirmarDatos(int fd);
+
+// Makes a finished rename durable (fsync of the folder). 0, or the errno; a folder that
+// cannot be flushed at all counts as done.
+int sincronizarCarpeta(const QByteArray& carpeta);
+
+// The reason given when the disk did not take what was written.
+QString motivoSinConfirmar(int error);
 
 // Removes a file this program created, only if the entry at that path is still that file
 // (`nuestro` is its fstat): whatever else was put under that name is not ours to delete.
@@ -67,9 +75,9 @@ int copiarPropietarioYPermisos(int fd, const struct stat& de);
 
 // Atomic replacement of a file: a new file beside it, renamed over it. With the refusals
 // GuardarTexto documents, the steps of the fault seam, the replaced file's owner and
-// permissions kept (a new file gets the umask's), and the data forced to the disk right
-// after the rename (VolcadoDiferido). `volcar` writes the new content into the descriptor
-// and answers 0 or an errno.
+// permissions kept (a new file gets the umask's), the data forced to the disk before the
+// rename and the folder after it; it answers only once all of that is done. `volcar` writes
+// the new content into the descriptor and answers 0 or an errno.
 struct Resultado {
     bool ok = false;
     QString motivo;

@@ -3,7 +3,7 @@
 #include "files/EscrituraSegura.h"
 #include "files/FallosArchivo.h"
 #include "files/GuardoDatos.h"
-#include "files/VolcadoDiferido.h"
+#include "files/LiberacionDiferida.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -96,17 +96,17 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
         e = EILSEQ;
     if (!e)
         e = copiarPropietarioYPermisos(copia, formulario);
-    // The flush to the disk comes after the rename, on its own thread (see VolcadoDiferido);
-    // a fault the seam wants for it is taken here, in the order of the steps.
-    const int falloConfirmar = e ? 0 : falloInyectado(PasoArchivo::Confirmar);
     if (e)
         return abandonar(e);
+    // The extended copy is on the disk before it takes the form file's place.
+    if (const int ec = confirmarDatos(copia))
+        return abandonar(ec, motivoSinConfirmar(ec));
 
     e = falloInyectado(PasoArchivo::Renombrar);
     if (!e && std::rename(nCopia.constData(), real.constData()) != 0)
         e = errno;
     if (e == EXDEV) {
-        // The link leads to another file system: copy back, atomically there too.
+        // The link leads to another file system: copy back, atomically (and durably) there too.
         if (const int f = falloInyectado(PasoArchivo::CopiarDeVuelta))
             return abandonar(f);
         const auto r = CopiarArchivo(deNativo(nCopia), deNativo(real), deNativo(carpetaDe(real)) + QLatin1Char('/'));
@@ -120,11 +120,17 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
     if (e)
         return abandonar(e);
 
-    // The copy's old name goes from its folder too when that is another one.
-    if (carpetaDe(real) != carpetaDe(nCopia))
-        sincronizarCarpeta(carpetaDe(nCopia));
+    ::close(copia);
     // `origen` still holds the old form file, whose blocks are freed when it closes.
-    EncargarVolcado(copia, carpetaDe(real), deNativo(real), falloConfirmar, origen);
+    LiberarDespues(origen);
+    // The new name is durable once its folder is, and the copy's old name goes from its own
+    // folder when that is another one. Only then is the form file extended for the user.
+    int ec = sincronizarCarpeta(carpetaDe(real));
+    if (!ec && carpetaDe(real) != carpetaDe(nCopia))
+        ec = sincronizarCarpeta(carpetaDe(nCopia));
+    if (ec)
+        return error(QStringLiteral("el formulario ya tiene el código añadido, pero el disco no confirmó el cambio: %1")
+                         .arg(motivoDeError(ec)));
     return {DesenlaceFusion::Extendido, QString()};
 }
 

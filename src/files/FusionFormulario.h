@@ -36,7 +36,8 @@ struct ResultadoFusion {
 // The file is never edited in place: its bytes are streamed into a new "TempForm.txt" in
 // the folder of the chosen path, the new part is added, the copy is given the form file's
 // permissions and owner and renamed over the form file, or over the file a link points to,
-// so a link stays a link; then it is forced to the disk (VolcadoDiferido). Where the rename cannot work (the link leads to
+// so a link stays a link. The copy is forced to the disk before the rename and the folder after
+// it; only then is the merge done. Where the rename cannot work (the link leads to
 // another file system) the copy is copied back atomically instead. So at any moment the form
 // file is its old content or its new one, and memory use does not grow with its size.
 //

@@ -3,7 +3,6 @@
 #include "appearance/ComandosApariencia.h"
 #include "appearance/Configuracion.h"
 #include "files/ComandosArchivo.h"
-#include "files/VolcadoDiferido.h"
 #include "generator/BancoPrueba.h"
 #include "generator/CamposNombre.h"
 #include "generator/ConjuntoAceptado.h"
@@ -431,8 +430,6 @@ void frmQuertix::conectar() {
     });
     connect(cmdGenerar, &QPushButton::clicked, this, &frmQuertix::cmdGenerar_Click);
     connect(txtResultado, &CajaTextoRica::cambio, this, &frmQuertix::txtResultado_Change);
-    connect(AvisoVolcado::instancia(), &AvisoVolcado::fallo, this,
-            [this](const QString& ruta, const QString& motivo) { AvisarVolcadoFallido(*m_contexto, ruta, motivo); });
 }
 
 void frmQuertix::arrancar() {

@@ -2,7 +2,6 @@
 
 #include "files/ArchivosDePrueba.h"
 #include "files/FallosProgramados.h"
-#include "files/VolcadoDiferido.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -65,7 +64,8 @@ private slots:
     void falloEnUnPaso_data();
     void falloEnUnPaso();
     void sinRenombrarSeCopiaDeVuelta();
-    void discoQueNoConfirmaSeAvisaDespues();
+    void discoQueNoConfirmaNoTocaElFormulario();
+    void carpetaQueNoConfirma();
 };
 
 void TstFusionFormulario::extiendeConservandoCadaByte_data() {
@@ -327,26 +327,36 @@ void TstFusionFormulario::falloEnUnPaso() {
     QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
 }
 
-// The disk refuses the bytes only when they are flushed, after the rename: the form file is
-// already extended, and the failure comes afterwards, naming the file and the reason.
-void TstFusionFormulario::discoQueNoConfirmaSeAvisaDespues() {
+// The disk refuses the bytes when they are flushed, before the rename: the form file is as
+// it was, the copy is gone, and the merge itself says why.
+void TstFusionFormulario::discoQueNoConfirmaNoTocaElFormulario() {
     Carpeta c;
     const QByteArray bytes = formulariosDePrueba().at(1).second;
     QVERIFY(escribir(c.ruta(), bytes));
-    QSignalSpy avisos(AvisoVolcado::instancia(), &AvisoVolcado::fallo);
-    {
-        FallosProgramados programa({{PasoArchivo::Confirmar, 1, EIO}});
-        const auto r = FusionarFormulario(c.ruta(), resultadoDePrueba());
-        QVERIFY(programa.todosAlcanzados());
-        QCOMPARE(r.desenlace, DesenlaceFusion::Extendido);
-    }
-    QVERIFY(leer(c.ruta()).startsWith(bytes));
+    FallosProgramados programa({{PasoArchivo::Confirmar, 1, EIO}});
+    const auto r = FusionarFormulario(c.ruta(), resultadoDePrueba());
+    QVERIFY(programa.todosAlcanzados());
+    QVERIFY(!programa.pasos.contains(PasoArchivo::Renombrar));
+    QCOMPARE(r.desenlace, DesenlaceFusion::ErrorCopia);
+    QCOMPARE(r.motivo, QString::fromUtf16(u"el disco no confirmó lo escrito: error de lectura o escritura en el disco"));
+    QCOMPARE(leer(c.ruta()), bytes);
     QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
-    EsperarVolcados();
-    QTRY_COMPARE(avisos.size(), 1);
-    QCOMPARE(avisos.at(0).at(0).toString(), QFileInfo(c.ruta()).canonicalFilePath());
-    QCOMPARE(avisos.at(0).at(1).toString(),
-             QString::fromUtf16(u"el disco no confirmó lo escrito: error de lectura o escritura en el disco"));
+}
+
+// The folder's flush comes after the rename: the form file then holds the code, and the
+// merge says so rather than counting as done (a second try would append it twice).
+void TstFusionFormulario::carpetaQueNoConfirma() {
+    Carpeta c;
+    const QByteArray bytes = formulariosDePrueba().at(1).second;
+    QVERIFY(escribir(c.ruta(), bytes));
+    FallosProgramados programa({{PasoArchivo::ConfirmarCarpeta, 1, EIO}});
+    const auto r = FusionarFormulario(c.ruta(), resultadoDePrueba());
+    QCOMPARE(programa.pasos, (QList<PasoArchivo>{PasoArchivo::Abrir, PasoArchivo::Escribir, PasoArchivo::Confirmar,
+                                                 PasoArchivo::Renombrar, PasoArchivo::ConfirmarCarpeta}));
+    QCOMPARE(r.desenlace, DesenlaceFusion::ErrorCopia);
+    QVERIFY(r.motivo.startsWith(QString::fromUtf16(u"el formulario ya tiene el código añadido")));
+    QCOMPARE(leer(c.ruta()), extendido(bytes, resultadoDePrueba1252()));
+    QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
 }
 
 void TstFusionFormulario::sinRenombrarSeCopiaDeVuelta() {

@@ -29,6 +29,7 @@ private slots:
     void guardarPorUnEnlaceEscribeSuDestino();
     void falloEnUnPaso_data();
     void falloEnUnPaso();
+    void carpetaQueNoConfirma();
     void copiarArchivo_data();
     void copiarArchivo();
     void nombreArchivo_data();
@@ -269,7 +270,8 @@ void TstGuardoDatos::guardarPorUnEnlaceEscribeSuDestino() {
 
 // One row per step before the new file takes the old one's place: the step fails with a
 // system error, the user gets that error as the reason, and the old file is whole with
-// nothing left beside it. (The flush to the disk comes after; the window's tests cover it.)
+// nothing left beside it. The flush of the new file's data is one of these steps: it comes
+// before the rename.
 void TstGuardoDatos::falloEnUnPaso_data() {
     QTest::addColumn<Fallos>("fallos");
     QTest::addColumn<QString>("motivo");
@@ -277,6 +279,26 @@ void TstGuardoDatos::falloEnUnPaso_data() {
     QTest::newRow("al escribir") << Fallos{{PasoArchivo::Escribir, 1, ENOSPC}} << "no queda espacio en el disco";
     QTest::newRow("al renombrar") << Fallos{{PasoArchivo::Renombrar, 1, EROFS}}
                                   << "el sistema de archivos es de solo lectura";
+    QTest::newRow("al volcar al disco") << Fallos{{PasoArchivo::Confirmar, 1, EIO}}
+                                        << QString::fromUtf16(u"el disco no confirmó lo escrito: error de lectura o "
+                                                              u"escritura en el disco");
+}
+
+// The folder's flush makes the rename durable, so it comes after it: the file then holds the
+// new text, yet the save does not count as done.
+void TstGuardoDatos::carpetaQueNoConfirma() {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("Resultado.txt");
+    QVERIFY(escribir(ruta, "viejo\r\n"));
+    FallosProgramados programa({{PasoArchivo::ConfirmarCarpeta, 1, EIO}});
+    const auto r = GuardarTexto("nuevo", ruta);
+    QCOMPARE(programa.pasos, (QList<PasoArchivo>{PasoArchivo::Abrir, PasoArchivo::Escribir, PasoArchivo::Confirmar,
+                                                 PasoArchivo::Renombrar, PasoArchivo::ConfirmarCarpeta}));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.motivo,
+             QString::fromUtf16(u"el disco no confirmó lo escrito: error de lectura o escritura en el disco"));
+    QCOMPARE(leer(ruta), QByteArray("nuevo\r\n"));
+    QCOMPARE(entradas(dir.path()), QStringList{"Resultado.txt"});
 }
 
 void TstGuardoDatos::falloEnUnPaso() {

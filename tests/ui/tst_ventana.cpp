@@ -1,7 +1,6 @@
 #include "VentanaPrueba.h"
 
 #include "files/FallosProgramados.h"
-#include "files/VolcadoDiferido.h"
 #include "platform/CajaTextoRica.h"
 #include "ui/CajaManual.h"
 
@@ -727,23 +726,28 @@ void TstVentana::discoQueNoConfirmaDejaSinGuardar() {
     v.w->panel().elegirTipo(0);
     v.w->cmdGenerar_Click();
     const QString ruta = QDir(v.carpeta.path()).canonicalPath() + "/Resultado.txt";
+    {
+        QFile viejo(ruta);
+        QVERIFY(viejo.open(QIODevice::WriteOnly));
+        viejo.write("lo de antes\r\n");
+    }
+    // The disk refuses the flush, which comes before the rename: the old file stays, and the
+    // command itself says so.
     v.dialogos->archivos = {ruta};
     {
         FallosProgramados programa({{PasoArchivo::Confirmar, 1, EIO}});
         v.w->despachar(v.w->boton(11));
         QVERIFY(programa.todosAlcanzados());
     }
-    QVERIFY(v.w->estado().bGuardado);
-    QVERIFY(v.dialogos->mensajes.isEmpty());
-    QFile archivo(ruta);
-    QVERIFY(archivo.open(QIODevice::ReadOnly));
-    QCOMPARE(archivo.readAll(), (v.w->estado().sCodigo + "\r\n").toLatin1());
-    EsperarVolcados();
-    QTRY_COMPARE(v.dialogos->mensajes.size(), 1);
+    QCOMPARE(v.dialogos->mensajes.size(), 1);
     QCOMPARE(v.dialogos->mensajes.at(0).texto,
              "No se pudo guardar el archivo.\r\n" + ruta + T(u"\r\nel disco no confirm\u00f3 lo escrito: ") +
                  "error de lectura o escritura en el disco");
     QVERIFY(!v.w->estado().bGuardado);
+    QFile archivo(ruta);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    QCOMPARE(archivo.readAll(), QByteArray("lo de antes\r\n"));
+    QCOMPARE(QDir(v.carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Resultado.txt"});
 }
 
 void TstVentana::ordenDeCierre() {
