@@ -317,27 +317,36 @@ void frmQuertix::construirBarra() {
     TBTextBox->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::BottomToolBarArea, TBTextBox);
 
+    // Every command has a way from the keyboard. Those the menus or the Generate button
+    // already reach keep that key (the button only shows it); the others get one of their
+    // own on the button itself, clear of the keys the menus and the text fields use.
     struct Entrada {
         const char16_t* caption; // null: a separator
         const char16_t* tooltip;
         IconoBarra icono;
+        QKeySequence propio;  // the button's own shortcut
+        QKeySequence ajeno;   // the key another control already gives the command
     };
     const Entrada entradas[] = {
-        {u"Fuente", u"Fuente", IconoBarra::Fuente},
-        {u"Color  -  Fuente", u"Color de la Fuente", IconoBarra::ColorFuente},
-        {u"Color  -  Fondo", u"Color de Fondo", IconoBarra::ColorFondo},
-        {nullptr, nullptr, IconoBarra::Fuente},
-        {u"Conf. Default", u"Configuraci\u00F3n Predeterminada", IconoBarra::ConfDefault},
-        {nullptr, nullptr, IconoBarra::Fuente},
-        {u"Generar", u"Generar", IconoBarra::Generar},
-        {nullptr, nullptr, IconoBarra::Fuente},
-        {u"Limpiar", u"Limpiar el C\u00F3digo Resultante", IconoBarra::Limpiar},
-        {nullptr, nullptr, IconoBarra::Fuente},
-        {u"Guardar .txt", u"Guardar Cambios", IconoBarra::GuardarTxt},
-        {nullptr, nullptr, IconoBarra::Fuente},
-        {u"Guardar .frm", u"Adiciona el C\u00F3digo a un Formulario", IconoBarra::GuardarFrm},
-        {nullptr, nullptr, IconoBarra::Fuente},
-        {u"Salir", u"Salir a Windows", IconoBarra::Salir},
+        {u"Fuente", u"Fuente", IconoBarra::Fuente, QKeySequence(Qt::CTRL | Qt::Key_F), {}},
+        {u"Color  -  Fuente", u"Color de la Fuente", IconoBarra::ColorFuente,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), {}},
+        {u"Color  -  Fondo", u"Color de Fondo", IconoBarra::ColorFondo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+         {}},
+        {nullptr, nullptr, IconoBarra::Fuente, {}, {}},
+        {u"Conf. Default", u"Configuraci\u00F3n Predeterminada", IconoBarra::ConfDefault,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), {}},
+        {nullptr, nullptr, IconoBarra::Fuente, {}, {}},
+        {u"Generar", u"Generar", IconoBarra::Generar, {}, QKeySequence(Qt::ALT | Qt::Key_G)},
+        {nullptr, nullptr, IconoBarra::Fuente, {}, {}},
+        {u"Limpiar", u"Limpiar el C\u00F3digo Resultante", IconoBarra::Limpiar, {}, QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {nullptr, nullptr, IconoBarra::Fuente, {}, {}},
+        {u"Guardar .txt", u"Guardar Cambios", IconoBarra::GuardarTxt, {}, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {nullptr, nullptr, IconoBarra::Fuente, {}, {}},
+        {u"Guardar .frm", u"Adiciona el C\u00F3digo a un Formulario", IconoBarra::GuardarFrm,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), {}},
+        {nullptr, nullptr, IconoBarra::Fuente, {}, {}},
+        {u"Salir", u"Salir a Windows", IconoBarra::Salir, {}, QKeySequence(Qt::CTRL | Qt::Key_S)},
     };
     int indice = 0;
     for (const Entrada& e : entradas) {
@@ -347,7 +356,13 @@ void frmQuertix::construirBarra() {
             a = TBTextBox->addSeparator();
         } else {
             a = TBTextBox->addAction(IconoDeBarra(e.icono), T(e.caption));
-            a->setToolTip(T(e.tooltip));
+            const QKeySequence tecla = e.propio.isEmpty() ? e.ajeno : e.propio;
+            if (!e.propio.isEmpty())
+                a->setShortcut(e.propio);
+            const QString atajo = tecla.toString(QKeySequence::NativeText);
+            a->setToolTip(T(e.tooltip) + QStringLiteral(" (") + atajo + QLatin1Char(')'));
+            if (QWidget* boton = TBTextBox->widgetForAction(a))
+                boton->setAccessibleDescription(QStringLiteral("Atajo de teclado: ") + atajo);
             connect(a, &QAction::triggered, this, [this, a] { despachar(a); });
         }
         a->setObjectName(QStringLiteral("TBTextBox_%1").arg(indice));
@@ -369,7 +384,8 @@ void frmQuertix::construirMenus() {
     archivo->addSeparator()->setObjectName(QStringLiteral("separa"));
     salir = archivo->addAction(QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("salir"));
-    salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Ctrl+S as the menu has always shown it, and Ctrl+Q, where desktop programs quit.
+    salir->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     QMenu* acerca = menuBar()->addMenu(QStringLiteral("A&cerca..."));
     acerca->setObjectName(QStringLiteral("acerca"));

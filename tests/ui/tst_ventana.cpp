@@ -74,6 +74,7 @@ private slots:
     void cambioDelPanel();
     void separadoresYMenusSinBoton();
     void ctrlSCierra();
+    void cadaComandoDesdeElTeclado();
     void milManejadoresComoSiSeRehiciera();
     void accesibilidad();
     void menusLlamanAlDespachador();
@@ -225,22 +226,23 @@ void TstVentana::barra() {
     QVERIFY(!barra->isMovable());
     QCOMPARE(barra->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     QCOMPARE(barra->iconSize(), QSize(32, 32));
+    // Each tooltip names the command's key.
     const std::pair<QString, QString> esperados[15] = {
-        {"Fuente", "Fuente"},
-        {"Color  -  Fuente", "Color de la Fuente"},
-        {"Color  -  Fondo", "Color de Fondo"},
+        {"Fuente", "Fuente (Ctrl+F)"},
+        {"Color  -  Fuente", "Color de la Fuente (Ctrl+Shift+F)"},
+        {"Color  -  Fondo", "Color de Fondo (Ctrl+Shift+O)"},
         {"", ""},
-        {"Conf. Default", T(u"Configuraci\u00f3n Predeterminada")},
+        {"Conf. Default", T(u"Configuraci\u00f3n Predeterminada (Ctrl+Shift+D)")},
         {"", ""},
-        {"Generar", "Generar"},
+        {"Generar", "Generar (Alt+G)"},
         {"", ""},
-        {"Limpiar", T(u"Limpiar el C\u00f3digo Resultante")},
+        {"Limpiar", T(u"Limpiar el C\u00f3digo Resultante (Ctrl+L)")},
         {"", ""},
-        {"Guardar .txt", "Guardar Cambios"},
+        {"Guardar .txt", "Guardar Cambios (Ctrl+G)"},
         {"", ""},
-        {"Guardar .frm", T(u"Adiciona el C\u00f3digo a un Formulario")},
+        {"Guardar .frm", T(u"Adiciona el C\u00f3digo a un Formulario (Ctrl+Shift+G)")},
         {"", ""},
-        {"Salir", "Salir a Windows"},
+        {"Salir", "Salir a Windows (Ctrl+S)"},
     };
     QCOMPARE(barra->actions().size(), 15);
     for (int i = 1; i <= 15; ++i) {
@@ -252,6 +254,8 @@ void TstVentana::barra() {
             continue;
         QCOMPARE(a->text(), caption);
         QCOMPARE(a->toolTip(), tip);
+        const QString atajo = tip.mid(tip.lastIndexOf('(') + 1).chopped(1);
+        QCOMPARE(barra->widgetForAction(a)->accessibleDescription(), "Atajo de teclado: " + atajo);
         QVERIFY(a->isEnabled());
         QVERIFY(!a->icon().isNull());
         QVERIFY(!a->icon().pixmap(32, 32).isNull());
@@ -639,6 +643,42 @@ void TstVentana::ctrlSCierra() {
     QTest::keyClick(v.w.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!v.w->isVisible());
     QVERIFY(!v.w->estado().colNombres);
+}
+
+// The commands only the toolbar had run from the keyboard too, wherever the focus is; Ctrl+Q
+// quits through the same close, its question included.
+void TstVentana::cadaComandoDesdeElTeclado() {
+    VentanaPrueba v;
+    auto* txtNombre = v.hijo<QLineEdit>("txtNombre");
+    auto* pane = v.hijo<CajaTextoRica>("txtResultado");
+    txtNombre->setFocus();
+    v.dialogos->fuentes = {std::nullopt};
+    QTest::keyClick(txtNombre, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(v.dialogos->pedidosFuente.size(), 1);
+    v.dialogos->colores = {std::nullopt, std::nullopt};
+    QTest::keyClick(txtNombre, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(txtNombre, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(v.dialogos->pedidosColor.size(), 2);
+    QTest::keyClick(txtNombre, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(pane->colorFondo(), colores::kAzulOscuro);
+
+    txtNombre->setText("txtA");
+    v.w->panel().elegirTipo(0);
+    v.w->cmdGenerar_Click();
+    v.dialogos->respuestas = {Respuesta::No};
+    QTest::keyClick(pane, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(v.dialogos->mensajes.size(), 1);
+    QCOMPARE(v.dialogos->mensajes.last().titulo, QString("Quertix"));
+
+    // Unsaved: Ctrl+Q asks, and Cancel keeps the window.
+    v.dialogos->respuestas = {Respuesta::Cancelar};
+    QTest::keyClick(pane, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(v.dialogos->mensajes.size(), 2);
+    QVERIFY(v.w->isVisible());
+    v.dialogos->respuestas = {Respuesta::No};
+    QTest::keyClick(pane, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!v.w->isVisible());
+    QVERIFY(v.dialogos->agotado());
 }
 
 void TstVentana::milManejadoresComoSiSeRehiciera() {
