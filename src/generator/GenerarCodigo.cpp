@@ -28,6 +28,10 @@ QString Mensaje(const QString& texto) {
 
 QString GenerarCodigo(const PedidoGeneracion& p) {
     const QString& n = p.sNombre;
+    // The box itself where the body names it, and what its events take before their own
+    // parameters: Visual Basic refuses an array's handler without the Index.
+    const QString caja = p.bArreglo ? n + QLatin1String("(Index)") : n;
+    const QString indice = p.bArreglo ? QStringLiteral("Index As Integer, ") : QString();
     const QString& t = p.sControlEnter;
     const bool conEnter = !t.isEmpty();
     const int base = conEnter ? 1 : 0; // the Enter branch pushes the body one unit right
@@ -35,9 +39,10 @@ QString GenerarCodigo(const PedidoGeneracion& p) {
     Lineas l;
     l.agregar(0, QLatin1String("'///////////////////////////////////Quertix: ") + n +
                      QLatin1String("//////////////////////////////"));
-    l.agregar(0, QLatin1String("Private Sub ") + n + QLatin1String("_KeyPress(KeyAscii As Integer)"));
+    l.agregar(0, QLatin1String("Private Sub ") + n + QLatin1String("_KeyPress(") + indice +
+                     QLatin1String("KeyAscii As Integer)"));
     if (p.bNoCopiarPegar)
-        l.agregar(1, n + QLatin1String(".Locked = False"));
+        l.agregar(1, caja + QLatin1String(".Locked = False"));
     if (conEnter) {
         l.agregar(1, QStringLiteral("If KeyAscii = 13 then"));
         l.agregar(2, t + QLatin1String(".SetFocus"));
@@ -59,10 +64,10 @@ QString GenerarCodigo(const PedidoGeneracion& p) {
         l.agregar(1, QStringLiteral("End If"));
     l.agregar(0, QStringLiteral("End Sub"));
     if (p.bNoCopiarPegar) {
-        l.agregar(0, QLatin1String("Private Sub ") + n +
-                         QLatin1String("_MouseDown(Button As Integer, Shift As Integer, X As Single, Y As Single)"));
+        l.agregar(0, QLatin1String("Private Sub ") + n + QLatin1String("_MouseDown(") + indice +
+                         QLatin1String("Button As Integer, Shift As Integer, X As Single, Y As Single)"));
         l.agregar(1, QStringLiteral("If Button = 2 then"));
-        l.agregar(2, n + QLatin1String(".Locked = True"));
+        l.agregar(2, caja + QLatin1String(".Locked = True"));
         l.agregar(1, QStringLiteral("End If"));
         l.agregar(0, QStringLiteral("End Sub"));
     }

@@ -12,6 +12,9 @@ struct PedidoGeneracion {
     bool bSoloLectura = false;
     bool bNoCopiarPegar = false;
     bool bMensaje = false;
+    // The TextBox is a member of a control array: one handler serves every member, takes the
+    // member's Index first and names the box as sNombre(Index).
+    bool bArreglo = false;
 };
 
 // The Visual Basic source of the KeyPress handler (and the MouseDown handler when the lock

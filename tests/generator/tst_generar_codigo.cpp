@@ -12,6 +12,7 @@ private slots:
     void ejemploFiltroConEnterBloqueoYMensaje();
     void ejemploSoloLecturaConMensaje();
     void nombresTalComoSeEscribieron();
+    void arregloDeControles();
 };
 
 namespace {
@@ -148,6 +149,40 @@ void TstGenerarCodigo::nombresTalComoSeEscribieron() {
     QCOMPARE(texto.count("TxtEdad"), 5);
     QVERIFY(!texto.contains("txtedad"));
     QVERIFY(texto.contains("        CMDok.SetFocus\r\n"));
+}
+
+// A member of a control array: both events take the Index first, and the body names the box
+// with it; everything else is as for a single box.
+void TstGenerarCodigo::arregloDeControles() {
+    PedidoGeneracion p;
+    p.sNombre = "txtDato";
+    p.sControlEnter = "cmdAceptar";
+    p.sAceptados = "\"1234567890\"";
+    p.bNoCopiarPegar = true;
+    p.bArreglo = true;
+    const QString esperado = QStringLiteral(
+        "'///////////////////////////////////Quertix: txtDato//////////////////////////////\r\n"
+        "Private Sub txtDato_KeyPress(Index As Integer, KeyAscii As Integer)\r\n"
+        "    txtDato(Index).Locked = False\r\n"
+        "    If KeyAscii = 13 then\r\n"
+        "        cmdAceptar.SetFocus\r\n"
+        "    Else\r\n"
+        "        If InStr(\"1234567890\", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then\r\n"
+        "            KeyAscii = 0\r\n"
+        "        End If\r\n"
+        "    End If\r\n"
+        "End Sub\r\n"
+        "Private Sub txtDato_MouseDown(Index As Integer, Button As Integer, Shift As Integer, X As Single, Y As "
+        "Single)\r\n"
+        "    If Button = 2 then\r\n"
+        "        txtDato(Index).Locked = True\r\n"
+        "    End If\r\n"
+        "End Sub");
+    QCOMPARE(GenerarCodigo(p), esperado);
+    // With the flag off, the same request gives today's text, byte for byte.
+    p.bArreglo = false;
+    QVERIFY(!GenerarCodigo(p).contains("Index"));
+    QVERIFY(GenerarCodigo(p).contains("Private Sub txtDato_KeyPress(KeyAscii As Integer)"));
 }
 
 QTEST_APPLESS_MAIN(TstGenerarCodigo)
