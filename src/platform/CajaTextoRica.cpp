@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 namespace quertix {
 namespace {
@@ -119,7 +120,7 @@ void CajaTextoRica::anexar(const QString& agregado, ColorVB color) {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat formato;
-    formato.setForeground(enPantalla(color));
+    formato.setForeground(enPantallaTexto(color));
     formato.setProperty(kPropiedadColor, color.valor());
     const bool copiaSigue = m_copiaValida && SeLeeIgual(agregado);
     m_programando = true;
@@ -141,7 +142,7 @@ void CajaTextoRica::colorear(ColorVB color) {
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     QTextCharFormat formato;
-    formato.setForeground(enPantalla(color));
+    formato.setForeground(enPantallaTexto(color));
     formato.setProperty(kPropiedadColor, color.valor());
     m_coloreando = true;
     cursor.mergeCharFormat(formato);
@@ -174,7 +175,62 @@ void CajaTextoRica::fijarColorFondo(ColorVB color) {
     m_fondo = color;
     QPalette p = palette();
     p.setColor(QPalette::Base, enPantalla(color));
+    m_fijandoFondo = true;
     setPalette(p);
+    m_fijandoFondo = false;
+    repintarTexto();
+}
+
+void CajaTextoRica::repintarTexto() {
+    struct Tramo {
+        int desde;
+        int hasta;
+        QColor color;
+    };
+    // Gathered first and changed after: a change of format joins and splits the fragments
+    // being walked. Neighbours of one colour become one stretch, so a pane in one colour,
+    // however long, takes a single change.
+    QList<Tramo> tramos;
+    bool alguno = false;
+    for (QTextBlock bloque = document()->begin(); bloque.isValid(); bloque = bloque.next()) {
+        for (auto it = bloque.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QVariant valor = f.charFormat().property(kPropiedadColor);
+            if (!valor.isValid())
+                continue;
+            const QColor color = enPantallaTexto(ColorVB(valor.toInt()));
+            alguno = alguno || f.charFormat().foreground().color() != color;
+            const int desde = f.position();
+            const int hasta = desde + f.length();
+            // The block break between two fragments of one colour goes with them.
+            if (!tramos.isEmpty() && tramos.last().color == color && tramos.last().hasta + 1 >= desde)
+                tramos.last().hasta = hasta;
+            else
+                tramos.append({desde, hasta, color});
+        }
+    }
+    if (alguno) {
+        m_coloreando = true;
+        for (const Tramo& t : std::as_const(tramos)) {
+            QTextCursor cursor(document());
+            cursor.setPosition(t.desde);
+            cursor.setPosition(t.hasta, QTextCursor::KeepAnchor);
+            QTextCharFormat formato;
+            formato.setForeground(t.color);
+            cursor.mergeCharFormat(formato);
+        }
+        m_coloreando = false;
+    }
+    // What is typed next at the caret; with a selection the caret's format would recolour it.
+    QTextCharFormat siguiente = currentCharFormat();
+    const QVariant valor = siguiente.property(kPropiedadColor);
+    if (valor.isValid() && !textCursor().hasSelection()) {
+        const QColor color = enPantallaTexto(ColorVB(valor.toInt()));
+        if (siguiente.foreground().color() != color) {
+            siguiente.setForeground(color);
+            setCurrentCharFormat(siguiente);
+        }
+    }
 }
 
 bool CajaTextoRica::vacioSinEspacios() const {
@@ -188,13 +244,12 @@ bool CajaTextoRica::vacioSinEspacios() const {
 
 void CajaTextoRica::changeEvent(QEvent* evento) {
     QTextEdit::changeEvent(evento);
-    // A system colour follows the desktop when its palette changes.
-    if (evento->type() == QEvent::ApplicationPaletteChange) {
-        if (m_fondo.esSistema())
-            fijarColorFondo(m_fondo);
-        if (m_colorUniforme && m_colorUniforme->esSistema())
-            colorear(*m_colorUniforme);
-    }
+    // A system colour follows the desktop when its palette changes, and so does the text of
+    // the program's own looks. A pane inside a window hears of it as a change of its own
+    // palette, which its own background also causes.
+    const QEvent::Type tipo = evento->type();
+    if ((tipo == QEvent::ApplicationPaletteChange || tipo == QEvent::PaletteChange) && !m_fijandoFondo)
+        fijarColorFondo(m_fondo);
 }
 
 void CajaTextoRica::alCambiarContenido(int, int quitados, int agregados) {
@@ -212,5 +267,9 @@ void CajaTextoRica::alCambiarContenido(int, int quitados, int agregados) {
 // background entry is the colour the user chose: text in "window background" on a dark
 // background must stay the light colour it names.
 QColor CajaTextoRica::enPantalla(ColorVB color) const { return ColorEnPantalla(color, QApplication::palette(this)); }
+
+QColor CajaTextoRica::enPantallaTexto(ColorVB color) const {
+    return ColorTextoEnPantalla(color, m_fondo, QApplication::palette(this));
+}
 
 } // namespace quertix

@@ -33,7 +33,10 @@ public:
     // The colour value of the character at a position (for checks of the pane's look).
     std::optional<ColorVB> colorEn(int posicion) const;
 
+    // The background as a colour value, exactly as it was given: what the settings store keeps.
     ColorVB colorFondo() const { return m_fondo; }
+    // Sets the background. The text keeps its colour values; only how they are shown can
+    // change, when the pane enters or leaves one of its own looks (EsAspectoPredeterminado).
     void fijarColorFondo(ColorVB color);
 
     // True when the text, with spaces removed at both ends, is empty. Reads only the ends.
@@ -52,6 +55,10 @@ protected:
 private:
     void alCambiarContenido(int posicion, int quitados, int agregados);
     QColor enPantalla(ColorVB color) const;
+    QColor enPantallaTexto(ColorVB color) const;
+    // Shows every coloured stretch again in the colour its value stands for now, after the
+    // background or the desktop's palette changed. The text, the caret and the selection stay.
+    void repintarTexto();
 
     void olvidarCopia();
 
@@ -62,6 +69,7 @@ private:
     std::optional<ColorVB> m_colorUniforme;
     bool m_programando = false;
     bool m_coloreando = false;
+    bool m_fijandoFondo = false;
     bool m_textoDelPrograma = true;
     bool m_cambio = false;
 };

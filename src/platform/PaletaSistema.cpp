@@ -1,5 +1,8 @@
 #include "platform/PaletaSistema.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quertix {
 namespace {
 
@@ -68,6 +71,48 @@ QColor ColorEnPantalla(ColorVB color, const QPalette& paleta) {
 ColorVB ColorDesdeQColor(const QColor& color) {
     const QColor rgb = color.toRgb();
     return ColorVB::rgb(rgb.red(), rgb.green(), rgb.blue());
+}
+
+double Luminancia(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    auto lineal = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lineal(rgb.redF()) + 0.7152 * lineal(rgb.greenF()) + 0.0722 * lineal(rgb.blueF());
+}
+
+double Contraste(const QColor& a, const QColor& b) {
+    const double la = Luminancia(a);
+    const double lb = Luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool EsOscuro(const QColor& color) {
+    return Contraste(color, Qt::white) > Contraste(color, Qt::black);
+}
+
+bool EsAspectoPredeterminado(ColorVB texto, ColorVB fondo) {
+    // lColorFuente starts as 0 and the pane on the window background: what a first run shows.
+    const bool primerArranque = texto == ColorVB() && fondo == colores::kFondoVentana;
+    const bool confDefault = texto == colores::kFondoVentana && fondo == colores::kAzulOscuro;
+    return primerArranque || confDefault;
+}
+
+QColor ColorTextoEnPantalla(ColorVB texto, ColorVB fondo, const QPalette& paleta) {
+    const QColor deseado = ColorEnPantalla(texto, paleta);
+    if (!EsAspectoPredeterminado(texto, fondo))
+        return deseado;
+    const QColor detras = ColorEnPantalla(fondo, paleta);
+    if (Contraste(deseado, detras) >= kContrasteTexto)
+        return deseado;
+    // The desktop's own text colours first: they are what its other text boxes show.
+    for (const QPalette::ColorRole rol : {QPalette::Text, QPalette::WindowText}) {
+        const QColor propio = paleta.color(QPalette::Active, rol);
+        if (Contraste(propio, detras) >= kContrasteTexto)
+            return propio;
+    }
+    // One of the two always reaches 4.58:1, whatever the background.
+    const QColor blanco(Qt::white);
+    const QColor negro(Qt::black);
+    return Contraste(blanco, detras) >= Contraste(negro, detras) ? blanco : negro;
 }
 
 } // namespace quertix

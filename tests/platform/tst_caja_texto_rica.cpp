@@ -1,4 +1,6 @@
 #include "platform/CajaTextoRica.h"
+#include "platform/PaletaSistema.h"
+#include "support/Paletas.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -7,6 +9,18 @@
 #include <QTest>
 
 using namespace quertix;
+using namespace quertix::pruebas;
+
+namespace {
+// Every colour the text is painted in, stretch by stretch.
+QList<QColor> ColoresPintados(const CajaTextoRica& c) {
+    QList<QColor> r;
+    for (QTextBlock b = c.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            r.append(it.fragment().charFormat().foreground().color());
+    return r;
+}
+} // namespace
 
 class TstCajaTextoRica : public QObject {
     Q_OBJECT
@@ -20,6 +34,12 @@ private slots:
     void vacioSinEspacios();
     void edicionAManoSeNota();
     void colorDeSistemaSobreFondoPropio();
+    void aspectoPropioLegibleEnCualquierPaleta_data();
+    void aspectoPropioLegibleEnCualquierPaleta();
+    void fondoElegidoMuestraElTextoTalCual();
+
+private:
+    QPalette m_paletaInicial = QApplication::palette();
 };
 
 void TstCajaTextoRica::textoConCrLf() {
@@ -131,6 +151,85 @@ void TstCajaTextoRica::colorDeSistemaSobreFondoPropio() {
     QCOMPARE(texto, QApplication::palette().color(QPalette::Base));
     QCOMPARE(c.palette().color(QPalette::Base), QColor(0, 0, 0x40));
     QVERIFY(texto != c.palette().color(QPalette::Base));
+}
+
+// The pane in a window, as the program has it, with its text in two appends so that it has
+// more than one stretch. The colour values never change; what is painted follows the palette
+// in the program's own looks, also when the palette changes under a pane already filled, and
+// back again. A colour pair the user chose is painted exactly as chosen.
+void TstCajaTextoRica::aspectoPropioLegibleEnCualquierPaleta_data() {
+    QTest::addColumn<qint32>("texto");
+    QTest::addColumn<qint32>("fondo");
+    QTest::addColumn<bool>("propio");
+    QTest::newRow("primer arranque") << 0 << colores::kFondoVentana.valor() << true;
+    QTest::newRow("Conf. Default") << colores::kFondoVentana.valor() << colores::kAzulOscuro.valor() << true;
+    QTest::newRow("gris oscuro elegido") << ColorVB::rgb(0x30, 0x30, 0x30).valor() << colores::kFondoVentana.valor()
+                                         << false;
+    QTest::newRow("azul oscuro elegido") << colores::kAzulOscuro.valor() << colores::kFondoVentana.valor() << false;
+}
+
+void TstCajaTextoRica::aspectoPropioLegibleEnCualquierPaleta() {
+    QFETCH(qint32, texto);
+    QFETCH(qint32, fondo);
+    QFETCH(bool, propio);
+    PonerPaleta(PaletaOscura());
+    QWidget ventana;
+    auto* c = new CajaTextoRica(&ventana);
+    ventana.show();
+    c->fijarColorFondo(ColorVB(fondo));
+    c->fijarTexto("Private Sub txtEdad_KeyPress(KeyAscii As Integer)");
+    c->colorear(ColorVB(texto));
+    c->anexar("\r\nEnd Sub", ColorVB(texto));
+    QTextCursor caret = c->textCursor();
+    caret.setPosition(5);
+    c->setTextCursor(caret);
+
+    auto revisar = [&](bool oscura) {
+        const QPalette paleta = QApplication::palette();
+        const QColor fondoReal = c->palette().color(QPalette::Base);
+        QCOMPARE(fondoReal, ColorEnPantalla(ColorVB(fondo), paleta));
+        const QList<QColor> pintados = ColoresPintados(*c);
+        QVERIFY(pintados.size() >= 2);
+        for (const QColor& pintado : pintados) {
+            if (propio && oscura)
+                QVERIFY2(Contraste(pintado, fondoReal) >= kContrasteTexto,
+                         qPrintable(QString::number(Contraste(pintado, fondoReal))));
+            else
+                QCOMPARE(pintado, ColorEnPantalla(ColorVB(texto), paleta));
+        }
+        for (int i : {0, 10, 48, 52})
+            QVERIFY2(c->colorEn(i) == std::optional<ColorVB>(ColorVB(texto)), qPrintable(QString::number(i)));
+        QCOMPARE(c->colorFondo(), ColorVB(fondo));
+        QCOMPARE(c->textCursor().position(), 5);
+    };
+    revisar(true);
+    if (QTest::currentTestFailed())
+        return;
+    PonerPaleta(m_paletaInicial);
+    revisar(false);
+    if (QTest::currentTestFailed())
+        return;
+    PonerPaleta(PaletaOscura());
+    revisar(true);
+    PonerPaleta(m_paletaInicial);
+}
+
+// Once the user picks a background, the text colour that came with the program's look is
+// painted as its value says; picking the window background again brings the readable one back.
+void TstCajaTextoRica::fondoElegidoMuestraElTextoTalCual() {
+    PonerPaleta(PaletaOscura());
+    CajaTextoRica c;
+    c.fijarTexto("Dim x");
+    c.colorear(ColorVB());
+    QVERIFY(Contraste(ColoresPintados(c).first(), c.palette().color(QPalette::Base)) >= kContrasteTexto);
+    QSignalSpy cambios(&c, &CajaTextoRica::cambio);
+    c.fijarColorFondo(ColorVB::rgb(0x10, 0x10, 0x10));
+    QCOMPARE(ColoresPintados(c), QList<QColor>{QColor(Qt::black)});
+    c.fijarColorFondo(colores::kFondoVentana);
+    QCOMPARE(ColoresPintados(c), QList<QColor>{PaletaOscura().color(QPalette::Text)});
+    QCOMPARE(cambios.count(), 0);
+    QCOMPARE(c.colorUniforme(), std::optional<ColorVB>(ColorVB()));
+    PonerPaleta(m_paletaInicial);
 }
 
 QTEST_MAIN(TstCajaTextoRica)

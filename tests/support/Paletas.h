@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+
+namespace quertix::pruebas {
+
+// A dark desktop as the common dark themes paint it: near-black window and text boxes,
+// light text.
+inline QPalette PaletaOscura() {
+    QPalette p;
+    const QColor fondo(0x1e, 0x1e, 0x1e);
+    const QColor texto(0xe6, 0xe6, 0xe6);
+    for (const QPalette::ColorRole rol : {QPalette::Window, QPalette::Base, QPalette::AlternateBase})
+        p.setColor(rol, fondo);
+    p.setColor(QPalette::Button, QColor(0x2d, 0x2d, 0x2d));
+    for (const QPalette::ColorRole rol : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(rol, texto);
+    return p;
+}
+
+// A dark palette whose own text colours are dark too, as a half-made theme can leave them.
+inline QPalette PaletaOscuraSinTextoClaro() {
+    QPalette p = PaletaOscura();
+    for (const QPalette::ColorRole rol : {QPalette::Text, QPalette::WindowText})
+        p.setColor(rol, QColor(0x30, 0x30, 0x30));
+    return p;
+}
+
+// Sets the application's palette and lets the windows pass it on to their controls, which Qt
+// does through posted events.
+inline void PonerPaleta(const QPalette& paleta) {
+    QApplication::setPalette(paleta);
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace quertix::pruebas
