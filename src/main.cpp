@@ -6,6 +6,9 @@
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
+    // Before the display check and before Qt: --help and --version answer on any terminal.
+    if (const auto salida = quertix::AtenderArgumentos(argc, argv))
+        return *salida;
     if (!quertix::HayPantalla())
         return EXIT_FAILURE;
     QApplication app(argc, argv);

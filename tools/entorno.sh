@@ -8,7 +8,7 @@ QUERTIX_PAQUETES=(
     libgl-dev
     fonts-liberation
     adwaita-icon-theme
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian
     clang libclang-rt-14-dev
 )
 

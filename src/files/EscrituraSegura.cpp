@@ -363,8 +363,10 @@ QString motivoSinConfirmar(int error) {
 int copiarPropietarioYPermisos(int fd, const struct stat& de) {
     struct stat propio {};
     if (::fstat(fd, &propio) == 0 && (propio.st_uid != de.st_uid || propio.st_gid != de.st_gid)) {
-        if (::fchown(fd, de.st_uid, de.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), de.st_gid); // at least the group, if we are in it
+        // At least the group, if we are in it; past that there is nothing more to try, and the
+        // file keeps our own owner.
+        if (::fchown(fd, de.st_uid, de.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), de.st_gid) != 0) {
+        }
     }
     // After the chown, which clears set-id bits.
     if (::fchmod(fd, de.st_mode & 07777) != 0)

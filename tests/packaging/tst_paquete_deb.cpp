@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,11 +21,14 @@ private slots:
     void dependeDeLoQueElProgramaCargaEnMarcha_data();
     void dependeDeLoQueElProgramaCargaEnMarcha();
     void contenidoConEnlaceYSonidos();
+    void manualYRegistroDeCambios();
+    void lintianSinErroresNiAvisos();
 
 private:
     QTemporaryDir m_salida;
     QString m_deb;
-    QSet<QString> m_depende; // package names of Depends, alternatives included
+    QSet<QString> m_depende;            // package names of Depends, alternatives included
+    QHash<QString, QString> m_entradas; // path in the package -> permissions
 };
 
 void TstPaqueteDeb::initTestCase() {
@@ -47,6 +51,15 @@ void TstPaqueteDeb::initTestCase() {
         if (!nombre.isEmpty())
             m_depende.insert(nombre);
     }
+
+    const auto lista = ejecutar(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), m_deb});
+    QVERIFY2(lista.codigo == 0, qPrintable(lista.texto));
+    // Lines like "-rwxr-xr-x root/root 12345 2026-01-01 00:00 ./usr/lib/quertix/quertix".
+    for (const QString& linea : lista.texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype punto = linea.indexOf(QLatin1String(" ./"));
+        if (punto >= 0)
+            m_entradas.insert(linea.mid(punto + 1), linea.section(QLatin1Char(' '), 0, 0));
+    }
 }
 
 void TstPaqueteDeb::dependeDeLoQueElProgramaCargaEnMarcha_data() {
@@ -68,15 +81,7 @@ void TstPaqueteDeb::dependeDeLoQueElProgramaCargaEnMarcha() {
 }
 
 void TstPaqueteDeb::contenidoConEnlaceYSonidos() {
-    const auto lista = ejecutar(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), m_deb});
-    QVERIFY2(lista.codigo == 0, qPrintable(lista.texto));
-    // Lines like "-rwxr-xr-x root/root 12345 2026-01-01 00:00 ./usr/lib/quertix/quertix".
-    QHash<QString, QString> entradas; // path -> permissions
-    for (const QString& linea : lista.texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype punto = linea.indexOf(QLatin1String(" ./"));
-        if (punto >= 0)
-            entradas.insert(linea.mid(punto + 1), linea.section(QLatin1Char(' '), 0, 0));
-    }
+    const auto& entradas = m_entradas;
     const QString programa = QStringLiteral("./usr/lib/quertix/quertix");
     QCOMPARE(entradas.value(programa), QStringLiteral("-rwxr-xr-x"));
     QVERIFY2(entradas.contains(QStringLiteral("./usr/bin/quertix -> ../lib/quertix/quertix")),
@@ -89,6 +94,45 @@ void TstPaqueteDeb::contenidoConEnlaceYSonidos() {
     QVERIFY(entradas.contains(QStringLiteral("./usr/share/applications/io.github.quertix.Quertix.desktop")));
     QVERIFY(entradas.contains(QStringLiteral("./usr/share/metainfo/io.github.quertix.Quertix.metainfo.xml")));
     QVERIFY(entradas.contains(QStringLiteral("./usr/share/doc/quertix/copyright")));
+}
+
+void TstPaqueteDeb::manualYRegistroDeCambios() {
+    const QString manual = QStringLiteral("./usr/share/man/man1/quertix.1.gz");
+    const QString registro = QStringLiteral("./usr/share/doc/quertix/changelog.Debian.gz");
+    QCOMPARE(m_entradas.value(manual), QStringLiteral("-rw-r--r--"));
+    QCOMPARE(m_entradas.value(registro), QStringLiteral("-rw-r--r--"));
+
+    QTemporaryDir arbol;
+    QVERIFY(arbol.isValid());
+    const auto x = ejecutar(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_deb, arbol.path()});
+    QVERIFY2(x.codigo == 0, qPrintable(x.texto));
+    // The page documents both options the program answers on the terminal.
+    const auto pagina = ejecutar(QStringLiteral("gzip"), {QStringLiteral("-dc"), arbol.filePath(manual)});
+    QVERIFY2(pagina.codigo == 0, qPrintable(pagina.texto));
+    QVERIFY2(pagina.texto.contains(QLatin1String(".TH QUERTIX 1 ")), qPrintable(pagina.texto));
+    for (const char* opcion : {"\\-\\-help", "\\-\\-version"})
+        QVERIFY2(pagina.texto.contains(QLatin1String(opcion)), opcion);
+    // The newest changelog entry is the version being packaged: a release that bumps the
+    // version without a new entry stops here.
+    const auto cambios = ejecutar(QStringLiteral("gzip"), {QStringLiteral("-dc"), arbol.filePath(registro)});
+    QVERIFY2(cambios.codigo == 0, qPrintable(cambios.texto));
+    const auto version = ejecutar(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Version")});
+    QVERIFY2(version.codigo == 0, qPrintable(version.texto));
+    QCOMPARE(cambios.texto.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 0, 1),
+             QStringLiteral("quertix (%1)").arg(version.texto.trimmed()));
+}
+
+void TstPaqueteDeb::lintianSinErroresNiAvisos() {
+    if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+        QSKIP("lintian no está instalado (tools/entorno.sh lo instala)");
+    const auto s =
+        ejecutar(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), m_deb});
+    static const QRegularExpression errorOAviso(QStringLiteral("^[EW]: .*$"), QRegularExpression::MultilineOption);
+    QStringList etiquetas;
+    for (auto it = errorOAviso.globalMatch(s.texto); it.hasNext();)
+        etiquetas << it.next().captured();
+    QVERIFY2(etiquetas.isEmpty(), qPrintable(etiquetas.join(QLatin1Char('\n'))));
+    QVERIFY2(s.codigo == 0, qPrintable(s.texto));
 }
 
 QTEST_MAIN(TstPaqueteDeb)
