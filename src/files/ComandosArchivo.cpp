@@ -2,6 +2,8 @@
 
 #include "files/FusionFormulario.h"
 #include "files/GuardoDatos.h"
+#include "forms/LectorFormulario.h"
+#include "generator/GenerarCodigo.h"
 #include "platform/CajaTextoRica.h"
 
 #include <QFileInfo>
@@ -124,6 +126,29 @@ bool GuardiaCierre(Contexto& c) {
     }
 }
 
+void ComandoAbrirFormulario(Contexto& c) {
+    const auto ruta = c.dialogos.abrirArchivo(kFiltroAbrirFormulario, c.cdGuardar.carpetaInicial);
+    if (!ruta || ruta->isEmpty())
+        return;
+    recordarCarpeta(c, *ruta);
+    LecturaFormulario lectura = LeerFormulario(*ruta);
+    if (!lectura.ok) {
+        c.dialogos.mensaje({QStringLiteral("No se pudo leer el formulario.") + kCrLf + *ruta + kCrLf + lectura.error,
+                            Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
+        return;
+    }
+    AbrirFormularioLeido(c, *ruta, std::move(lectura));
+}
+
+Mensaje MensajeProcedimientosRepetidos(const QString& formulario, const QStringList& procedimientos) {
+    const bool uno = procedimientos.size() == 1;
+    return {QStringLiteral("El formulario ") + formulario + (uno ? QStringLiteral(" ya tiene el procedimiento:")
+                                                                 : QStringLiteral(" ya tiene los procedimientos:")) +
+                kCrLf + procedimientos.join(kCrLf) + kCrLf +
+                QStringLiteral("Visual Basic lo rechazaría con «Ambiguous name detected». No se modificó el formulario."),
+            Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion};
+}
+
 void ComandoGuardarFrm(Contexto& c) {
     TocarSonidoYCeder(c, c.estado.sWavFuente);
     if (c.dialogos.mensaje({kAvisoFormulario, Icono::Pregunta, Botones::SiNo, Respuesta::Si, kTituloQuertix}) !=
@@ -134,10 +159,31 @@ void ComandoGuardarFrm(Contexto& c) {
         return;
     recordarCarpeta(c, *ruta);
 
-    const auto r = FusionarFormulario(*ruta, c.txtResultado.texto());
+    // A procedure the form declares already would make Visual Basic refuse the whole form:
+    // then nothing is written. What a damaged form held before its fault still counts.
+    const QString codigo = c.txtResultado.texto();
+    const QStringList nuevos = ProcedimientosDelCodigo(codigo);
+    LecturaFormulario lectura = LeerFormulario(*ruta);
+    QStringList repetidos;
+    for (const QString& p : nuevos)
+        if (const ProcedimientoFormulario* suyo = lectura.procedimiento(p))
+            repetidos.append(suyo->nombre);
+    if (!repetidos.isEmpty()) {
+        c.dialogos.mensaje(MensajeProcedimientosRepetidos(NombreArchivo(*ruta), repetidos));
+        return;
+    }
+
+    const auto r = FusionarFormulario(*ruta, codigo);
     switch (r.desenlace) {
     case DesenlaceFusion::Extendido:
         c.estado.bGuardado = true;
+        // The form now holds the new procedures too, so it need not be read again; it becomes
+        // the open form when it was read whole.
+        if (lectura.ok) {
+            for (const QString& p : nuevos)
+                lectura.procedimientos.append({p, QStringLiteral("Sub"), 0});
+            AbrirFormularioLeido(c, *ruta, std::move(lectura));
+        }
         c.dialogos.mensaje({kFormularioExtendido + NombreArchivo(*ruta), Icono::Informacion, Botones::Aceptar,
                             Respuesta::Aceptar, kTituloAtencion});
         return;

@@ -16,6 +16,8 @@ inline const QString kAvisoFormulario = QStringLiteral(
     "luego copie el código en el Formulario.\r\n"
     "Desea Continuar?");
 inline const QString kArchivoIncorrecto = QStringLiteral("El archivo seleccionado es incorrecto");
+inline const QString kFiltroAbrirFormulario =
+    QStringLiteral("Formularios y controles de usuario (*.frm *.ctl)| *.frm;*.ctl");
 inline const QString kErrorCopia = QStringLiteral("Error al copiar el archivo");
 inline const QString kFormularioExtendido = QStringLiteral("Se adicionó correctamente el Código al Formulario ");
 inline const QString kNoSeGuardo = QStringLiteral("No se pudo guardar el archivo.");
@@ -35,6 +37,15 @@ void ComandoLimpiar(Contexto& c);
 // The unsaved-changes guard of the close order. True when the window may close. The window
 // stores its settings before calling it and releases colNombres after it.
 bool GuardiaCierre(Contexto& c);
+
+// "Abrir formulario...": reads a chosen form (or user control) file and makes it the open
+// form, which Generate checks its names and procedures against. The file is only read. A
+// form that cannot be read is named with the reason and the line, and the form open before
+// stays open.
+void ComandoAbrirFormulario(Contexto& c);
+
+// The message that refuses to append code whose procedures the form already declares.
+Mensaje MensajeProcedimientosRepetidos(const QString& formulario, const QStringList& procedimientos);
 
 // "Guardar .frm": appends the pane's text, under a banner, to a chosen existing form file.
 void ComandoGuardarFrm(Contexto& c);

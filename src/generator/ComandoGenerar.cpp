@@ -6,6 +6,7 @@
 #include "model/PanelOpciones.h"
 #include "platform/CajaTextoRica.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace quertix {
@@ -20,6 +21,42 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString Atencion() { return QString::fromUtf16(u"Atenci\u00F3n"); }
 } // namespace
+
+bool ConfirmarContraFormulario(Contexto& c, const QString& nombre, bool conMouseDown) {
+    const LecturaFormulario& f = c.formulario->lectura;
+    const QString archivo = QFileInfo(c.formulario->ruta).fileName();
+    const QString seguir = QStringLiteral("¿Desea generar el código de todos modos?");
+    const auto preguntar = [&](const QString& texto) {
+        return c.dialogos.mensaje({texto + kCrLf + seguir, Icono::Pregunta, Botones::SiNo, Respuesta::No,
+                                   Atencion()}) == Respuesta::Si;
+    };
+    const ControlFormulario* control = f.control(nombre);
+    if (!control) {
+        if (!preguntar(QStringLiteral("El formulario ") + archivo + QStringLiteral(" no tiene ningún control llamado ") +
+                       nombre + QLatin1Char('.')))
+            return false;
+    } else if (!control->esTextBox()) {
+        if (!preguntar(QStringLiteral("En el formulario ") + archivo + QStringLiteral(", ") + control->nombre +
+                       QStringLiteral(" es un ") + control->clase + QStringLiteral(", no un TextBox.")))
+            return false;
+    }
+    QStringList repetidos;
+    QStringList nuevos{nombre + QLatin1String("_KeyPress")};
+    if (conMouseDown)
+        nuevos.append(nombre + QLatin1String("_MouseDown"));
+    for (const QString& p : nuevos)
+        if (const ProcedimientoFormulario* suyo = f.procedimiento(p))
+            repetidos.append(suyo->nombre);
+    if (!repetidos.isEmpty()) {
+        const QString que = repetidos.size() == 1
+                                ? QStringLiteral(" ya tiene el procedimiento ") + repetidos.first()
+                                : QStringLiteral(" ya tiene los procedimientos ") + repetidos.join(QLatin1String(" y "));
+        if (!preguntar(QStringLiteral("El formulario ") + archivo + que + QLatin1Char('.') + kCrLf +
+                       QStringLiteral("Visual Basic rechazará el formulario con «Ambiguous name detected».")))
+            return false;
+    }
+    return true;
+}
 
 void MostrarDocumento(Contexto& c, qsizetype largoAnterior, const QString& agregado) {
     CajaTextoRica& panel = c.txtResultado;
@@ -67,6 +104,10 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLi
         return;
     }
 
+    // With a form open, code that could not work there is written only when the user says so.
+    if (c.formulario && !ConfirmarContraFormulario(c, txtNombre.text(), e.bNoCopiarPegar))
+        return;
+
     const ConjuntoAceptado conjunto = ConjuntoAceptado::DelEstado(e, panel.modoManual());
     if (conjunto.vacio()) {
         const Respuesta r = c.dialogos.mensaje(
@@ -84,6 +125,7 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLi
     pedido.bSoloLectura = conjunto.vacio();
     pedido.bNoCopiarPegar = e.bNoCopiarPegar;
     pedido.bMensaje = e.bMensaje;
+    pedido.bArreglo = c.formulario && c.formulario->lectura.esArreglo(txtNombre.text());
     const QString texto = GenerarCodigo(pedido);
 
     e.bGuardado = false;

@@ -14,6 +14,11 @@ Mensaje MensajeNombreDuplicado();
 // The Generate command: checks, the accepted set, the handler text, the result document.
 void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLineEdit& txtEnter);
 
+// With a form open: asks before generating for a name the form has no TextBox of, or whose
+// KeyPress (or MouseDown, with the lock) the form already declares. False when the user
+// says no to any of it.
+bool ConfirmarContraFormulario(Contexto& c, const QString& nombre, bool conMouseDown);
+
 // Shows the whole document in the pane with its colour. When the pane still holds exactly
 // the document before this handler, only the new text is added: the result is the same
 // as setting the whole text and colouring it, at the cost of the new part alone.

@@ -74,4 +74,53 @@ QString GenerarCodigo(const PedidoGeneracion& p) {
     return l.texto();
 }
 
+QStringList ProcedimientosDelCodigo(const QString& codigo) {
+    QStringList nombres;
+    QString pendiente; // a declaration continued with " _"
+    for (QStringView linea : QStringView(codigo).split(QLatin1Char('\n'))) {
+        QString l = linea.trimmed().toString();
+        if (!pendiente.isEmpty()) {
+            l = pendiente + QLatin1Char(' ') + l;
+            pendiente.clear();
+        }
+        if (l.endsWith(QLatin1String(" _"))) {
+            pendiente = l.chopped(2);
+            continue;
+        }
+        QStringList palabras = l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // Scope and Static come first, in any order Visual Basic takes them.
+        while (!palabras.isEmpty()) {
+            const QString p = palabras.first().toLower();
+            if (p != QLatin1String("private") && p != QLatin1String("public") && p != QLatin1String("friend") &&
+                p != QLatin1String("static"))
+                break;
+            palabras.removeFirst();
+        }
+        if (palabras.size() < 2)
+            continue;
+        const QString clase = palabras.first().toLower();
+        int donde = 1;
+        if (clase == QLatin1String("property")) {
+            const QString acceso = palabras.at(1).toLower();
+            if (acceso != QLatin1String("get") && acceso != QLatin1String("let") && acceso != QLatin1String("set"))
+                continue;
+            donde = 2;
+        } else if (clase != QLatin1String("sub") && clase != QLatin1String("function")) {
+            continue;
+        }
+        if (donde >= palabras.size())
+            continue;
+        QString nombre = palabras.at(donde);
+        const qsizetype parentesis = nombre.indexOf(QLatin1Char('('));
+        if (parentesis >= 0)
+            nombre.truncate(parentesis);
+        // A type character closes a function's name: "Total$".
+        while (!nombre.isEmpty() && QStringLiteral("%&!#@$").contains(nombre.back()))
+            nombre.chop(1);
+        if (!nombre.isEmpty())
+            nombres.append(nombre);
+    }
+    return nombres;
+}
+
 } // namespace quertix

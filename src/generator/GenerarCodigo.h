@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace quertix {
 
@@ -20,5 +21,10 @@ struct PedidoGeneracion {
 // The Visual Basic source of the KeyPress handler (and the MouseDown handler when the lock
 // is asked for). Lines are joined with CR LF; the text ends with "End Sub", no line break.
 QString GenerarCodigo(const PedidoGeneracion& pedido);
+
+// The names of the procedures a piece of code declares (Sub, Function, Property), in order:
+// what the pane would add to a form. Read line by line as Visual Basic reads declarations,
+// comments skipped, so that a pane the user edited by hand is read as well as our own text.
+QStringList ProcedimientosDelCodigo(const QString& codigo);
 
 } // namespace quertix

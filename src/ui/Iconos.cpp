@@ -206,6 +206,7 @@ QIcon IconoDeBarra(IconoBarra icono) {
     case IconoBarra::GuardarTxt: return Visible(DelTema("document-save", "guardar-txt"));
     case IconoBarra::GuardarFrm: return Visible(DelTema("document-save-as", "guardar-frm"));
     case IconoBarra::Salir: return Visible(DelTema("application-exit", "salir"));
+    case IconoBarra::AbrirFrm: return Visible(DelTema("document-open", "abrir-frm"));
     }
     return {};
 }

@@ -19,7 +19,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +31,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -100,6 +104,7 @@ frmQuertix::frmQuertix(Servicios servicios, QWidget* padre) : QMainWindow(padre)
     construir();
     m_contexto = std::unique_ptr<Contexto>(new Contexto{m_estado, *txtResultado, *txtFont, *m_servicios.dialogos,
                                                         *m_servicios.sonido, m_cdGuardar});
+    m_contexto->alCambiarFormulario = [this] { mostrarFormulario(); };
     conectar();
     arrancar();
 }
@@ -299,10 +304,19 @@ void frmQuertix::construir() {
                  {chkOperadores, &PanelOpciones::chkOperadores},
                  {chkLiterales, &PanelOpciones::chkLiterales}};
 
+    // The open form, where a screen reader finds it too.
+    lblFormulario = Control(new QLabel(QStringLiteral("Sin formulario abierto"), this), "lblFormulario",
+                            QStringLiteral("Sin formulario abierto"));
+    lblFormulario->setFont(FuenteControl());
+    statusBar()->setObjectName(QStringLiteral("sbEstado"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(lblFormulario, 1);
+
     construirBarra();
     construirMenus();
     sincronizarPanel();
-    resize(792, 516 + menuBar()->sizeHint().height());
+    // The classic client area, with the menu bar above it and the status bar below.
+    resize(792, 516 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void frmQuertix::construirBarra() {
@@ -347,6 +361,9 @@ void frmQuertix::construirBarra() {
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), {}},
         {nullptr, nullptr, IconoBarra::Fuente, {}, {}},
         {u"Salir", u"Salir a Windows", IconoBarra::Salir, {}, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        // Last, so that the buttons the menus address keep their places.
+        {nullptr, nullptr, IconoBarra::Fuente, {}, {}},
+        {u"Abrir .frm", u"Abrir un Formulario", IconoBarra::AbrirFrm, {}, QKeySequence(Qt::CTRL | Qt::Key_O)},
     };
     int indice = 0;
     for (const Entrada& e : entradas) {
@@ -373,6 +390,10 @@ void frmQuertix::construirBarra() {
 void frmQuertix::construirMenus() {
     QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
     archivo->setObjectName(QStringLiteral("archivo"));
+    abrirFormulario = archivo->addAction(QStringLiteral("A&brir formulario..."));
+    abrirFormulario->setObjectName(QStringLiteral("abrirFormulario"));
+    abrirFormulario->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    archivo->addSeparator();
     guardar = archivo->addAction(QStringLiteral("&Guardar"));
     guardar->setObjectName(QStringLiteral("guardar"));
     guardar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -395,6 +416,7 @@ void frmQuertix::construirMenus() {
 
     // The two items hand their toolbar buttons to the dispatcher as a call, so they run even
     // while the button itself is disabled.
+    connect(abrirFormulario, &QAction::triggered, this, [this] { despachar(boton(17)); });
     connect(guardar, &QAction::triggered, this, [this] { despachar(boton(11)); });
     connect(limpiar, &QAction::triggered, this, [this] { despachar(boton(9)); });
     connect(salir, &QAction::triggered, this, &QWidget::close);
@@ -446,6 +468,53 @@ void frmQuertix::conectar() {
     });
     connect(cmdGenerar, &QPushButton::clicked, this, &frmQuertix::cmdGenerar_Click);
     connect(txtResultado, &CajaTextoRica::cambio, this, &frmQuertix::txtResultado_Change);
+}
+
+void frmQuertix::mostrarFormulario() {
+    const auto& f = m_contexto->formulario;
+    QString texto = QStringLiteral("Sin formulario abierto");
+    auto* nombres = new QStandardItemModel(this);
+    auto* destinos = new QStandardItemModel(this);
+    if (f) {
+        const int n = f->lectura.cantidadTextBoxes();
+        texto = QStringLiteral("Formulario: ") + QFileInfo(f->ruta).fileName() + QStringLiteral(" (") +
+                QString::number(n) + (n == 1 ? QStringLiteral(" TextBox)") : QStringLiteral(" TextBoxes)"));
+        // Each choice shows the control's class; what the field takes is the bare name.
+        const auto agregar = [this](QStandardItemModel* modelo, const ControlFormulario& control) {
+            const bool arreglo = m_contexto->formulario->lectura.esArreglo(control.nombre);
+            auto* item = new QStandardItem(control.nombre + QStringLiteral("  \u2014  ") + control.clase +
+                                           (arreglo ? QStringLiteral(", arreglo de controles") : QString()));
+            item->setData(control.nombre, Qt::UserRole);
+            modelo->appendRow(item);
+        };
+        for (const ControlFormulario& c : f->lectura.textBoxes())
+            agregar(nombres, c);
+        QStringList vistos;
+        for (const ControlFormulario& c : f->lectura.controles) {
+            if (!c.puedeTomarFoco() || vistos.contains(c.nombre, Qt::CaseInsensitive))
+                continue;
+            vistos.append(c.nombre);
+            agregar(destinos, c);
+        }
+    }
+    lblFormulario->setText(texto);
+    lblFormulario->setAccessibleName(texto);
+    const std::pair<CajaNombre*, QStandardItemModel*> campos[] = {{txtNombre, nombres}, {txtEnter, destinos}};
+    for (const auto& [campo, modelo] : campos) {
+        QCompleter* anterior = campo->completer();
+        if (!f) {
+            campo->setCompleter(nullptr);
+            delete modelo;
+        } else {
+            auto* completador = new QCompleter(modelo, campo);
+            modelo->setParent(completador);
+            completador->setCompletionRole(Qt::UserRole);
+            completador->setCaseSensitivity(Qt::CaseInsensitive);
+            completador->setFilterMode(Qt::MatchContains);
+            campo->setCompleter(completador);
+        }
+        delete anterior;
+    }
 }
 
 void frmQuertix::arrancar() {
@@ -542,6 +611,8 @@ void frmQuertix::despachar(QAction* b) {
         ComandoGuardarFrm(*m_contexto);
     else if (caption == QLatin1String("Salir"))
         close();
+    else if (caption == QLatin1String("Abrir .frm"))
+        ComandoAbrirFormulario(*m_contexto);
 }
 
 void frmQuertix::cmdGenerar_Click() {

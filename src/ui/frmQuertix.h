@@ -64,6 +64,8 @@ private:
     // The name field's LostFocus.
     void txtNombre_LostFocus();
     void acercaQuertix_Click();
+    // Shows the open form in the status bar and offers its controls in the name fields.
+    void mostrarFormulario();
     // The test bench: the sample decided by the set Generate would use now.
     void actualizarBanco();
 
@@ -105,6 +107,8 @@ private:
     QAction* limpiar = nullptr;
     QAction* salir = nullptr;
     QAction* acercaQuertix = nullptr;
+    QAction* abrirFormulario = nullptr;
+    QLabel* lblFormulario = nullptr;
 
     struct Enlace {
         QAbstractButton* boton;

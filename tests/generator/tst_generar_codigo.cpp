@@ -13,6 +13,8 @@ private slots:
     void ejemploSoloLecturaConMensaje();
     void nombresTalComoSeEscribieron();
     void arregloDeControles();
+    void procedimientosDelCodigo_data();
+    void procedimientosDelCodigo();
 };
 
 namespace {
@@ -183,6 +185,33 @@ void TstGenerarCodigo::arregloDeControles() {
     p.bArreglo = false;
     QVERIFY(!GenerarCodigo(p).contains("Index"));
     QVERIFY(GenerarCodigo(p).contains("Private Sub txtDato_KeyPress(KeyAscii As Integer)"));
+}
+
+void TstGenerarCodigo::procedimientosDelCodigo_data() {
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QStringList>("nombres");
+    PedidoGeneracion p;
+    p.sNombre = "txtA";
+    p.sAceptados = "\"1\"";
+    p.bNoCopiarPegar = true;
+    QTest::newRow("lo que escribe el generador") << GenerarCodigo(p)
+                                                 << QStringList{"txtA_KeyPress", "txtA_MouseDown"};
+    QTest::newRow("editado a mano") << QString("' Private Sub Comentado()\r\n"
+                                               "Public Static Function Total$(a)\r\n"
+                                               "  End Function\r\n"
+                                               "Property Get Valor() As Integer\r\n"
+                                               "Private Sub _\r\n"
+                                               "    txtB_Change()\r\n"
+                                               "Rem Sub Tampoco()\r\n"
+                                               "Declare Sub Beep Lib \"k\" ()\r\n")
+                                    << QStringList{"Total", "Valor", "txtB_Change"};
+}
+
+// What a pane would add to a form, read as Visual Basic reads declarations.
+void TstGenerarCodigo::procedimientosDelCodigo() {
+    QFETCH(QString, codigo);
+    QFETCH(QStringList, nombres);
+    QCOMPARE(ProcedimientosDelCodigo(codigo), nombres);
 }
 
 QTEST_APPLESS_MAIN(TstGenerarCodigo)

@@ -279,7 +279,7 @@ void TstPaletaOscura::iconosDelTemaAlMismoLado() {
         QVERIFY2(dibujo.size() == kLado, qPrintable(a->text()));
         ++conDibujo;
     }
-    QCOMPARE(conDibujo, 9);
+    QCOMPARE(conDibujo, 10);
     const QImage delTema = IconoDeBarra(IconoBarra::GuardarTxt).pixmap(kLado, 1.0).toImage();
     int cubiertos = 0;
     const double visible = PorcionVisible(delTema, PaletaOscura().color(QPalette::Window), &cubiertos);

@@ -9,6 +9,8 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
+#include <QStandardItemModel>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QStatusBar>
 #include <QToolBar>
 
 using namespace quertix;
@@ -90,6 +93,10 @@ private slots:
     void palabraReservada_data();
     void palabraReservada();
     void fuenteGuardadaSinCambiosSeConserva();
+    void formularioAbiertoOfreceSusControles();
+    void generarContraElFormulario_data();
+    void generarContraElFormulario();
+    void guardarFrmNoRepiteProcedimientos();
 };
 
 void TstVentana::controles_data() {
@@ -141,7 +148,7 @@ void TstVentana::ventana() {
     VentanaPrueba v;
     QCOMPARE(v.w->windowTitle(), QString("Quertix"));
     QCOMPARE(v.w->width(), 792);
-    QCOMPARE(v.w->height() - v.w->menuBar()->height(), 516);
+    QCOMPARE(v.w->height() - v.w->menuBar()->height() - v.w->statusBar()->height(), 516);
     QVERIFY(!(v.w->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(v.w->font().family(), QString("Arial"));
     QVERIFY(v.w->font().bold());
@@ -227,7 +234,7 @@ void TstVentana::barra() {
     QCOMPARE(barra->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     QCOMPARE(barra->iconSize(), QSize(32, 32));
     // Each tooltip names the command's key.
-    const std::pair<QString, QString> esperados[15] = {
+    const std::pair<QString, QString> esperados[17] = {
         {"Fuente", "Fuente (Ctrl+F)"},
         {"Color  -  Fuente", "Color de la Fuente (Ctrl+Shift+F)"},
         {"Color  -  Fondo", "Color de Fondo (Ctrl+Shift+O)"},
@@ -243,9 +250,11 @@ void TstVentana::barra() {
         {"Guardar .frm", T(u"Adiciona el C\u00f3digo a un Formulario (Ctrl+Shift+G)")},
         {"", ""},
         {"Salir", "Salir a Windows (Ctrl+S)"},
+        {"", ""},
+        {"Abrir .frm", "Abrir un Formulario (Ctrl+O)"},
     };
-    QCOMPARE(barra->actions().size(), 15);
-    for (int i = 1; i <= 15; ++i) {
+    QCOMPARE(barra->actions().size(), 17);
+    for (int i = 1; i <= 17; ++i) {
         QAction* a = v.w->boton(i);
         QCOMPARE(barra->actions().at(i - 1), a);
         const auto& [caption, tip] = esperados[i - 1];
@@ -285,9 +294,14 @@ void TstVentana::menus() {
         QCOMPARE(a->shortcut(), i.atajo);
         QCOMPARE(a->isEnabled(), i.habilitado);
     }
+    // Opening a form comes first, apart from the rest.
     const QList<QAction*> archivo = arriba.at(0)->menu()->actions();
-    QCOMPARE(archivo.size(), 4);
-    QVERIFY(archivo.at(2)->isSeparator());
+    QCOMPARE(archivo.size(), 6);
+    QCOMPARE(archivo.at(0)->objectName(), QString("abrirFormulario"));
+    QCOMPARE(archivo.at(0)->text(), QString("A&brir formulario..."));
+    QCOMPARE(archivo.at(0)->shortcut(), QKeySequence("Ctrl+O"));
+    QVERIFY(archivo.at(1)->isSeparator());
+    QVERIFY(archivo.at(4)->isSeparator());
 }
 
 void TstVentana::rechazosDeGenerar_data() {
@@ -1042,6 +1056,204 @@ void TstVentana::fuenteGuardadaSinCambiosSeConserva() {
     QCOMPARE(v.hijo<CajaTextoRica>("txtResultado")->font().family(), QString("Arial"));
     QVERIFY(v.w->close());
     QCOMPARE(v.almacen->valores.value("quertix-prueba/txtResultado/Font"), QString("DejaVu Serif"));
+}
+
+namespace {
+// A small form of our own: a TextBox and a control array inside a frame, a button, a label,
+// and a KeyPress the form already has.
+const QByteArray kFormularioDatos = "VERSION 5.00\r\n"
+                                    "Begin VB.Form frmDatos\r\n"
+                                    "   Caption         =   \"Datos\"\r\n"
+                                    "   Begin VB.Frame Frame1\r\n"
+                                    "      Begin VB.TextBox txtEdad\r\n"
+                                    "         Height          =   285\r\n"
+                                    "      End\r\n"
+                                    "      Begin VB.TextBox txtDato\r\n"
+                                    "         Index           =   0\r\n"
+                                    "      End\r\n"
+                                    "      Begin VB.TextBox txtDato\r\n"
+                                    "         Index           =   1\r\n"
+                                    "      End\r\n"
+                                    "   End\r\n"
+                                    "   Begin VB.CommandButton cmdAceptar\r\n"
+                                    "      Caption         =   \"Aceptar\"\r\n"
+                                    "   End\r\n"
+                                    "   Begin VB.Label lblNombre\r\n"
+                                    "   End\r\n"
+                                    "End\r\n"
+                                    "Attribute VB_Name = \"frmDatos\"\r\n"
+                                    "Private Sub txtEdad_KeyPress(KeyAscii As Integer)\r\n"
+                                    "End Sub\r\n";
+
+QString EscribirFormulario(const QTemporaryDir& dir, const QByteArray& bytes = kFormularioDatos) {
+    const QString ruta = QDir(dir.path()).filePath("frmDatos.frm");
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return QString();
+    return ruta;
+}
+
+void AbrirDesdeMenu(VentanaPrueba& v, const QString& ruta) {
+    v.dialogos->archivos = {ruta};
+    v.w->findChild<QAction*>("abrirFormulario")->trigger();
+}
+
+QStringList Ofrecidos(QLineEdit* campo, int rol) {
+    QStringList r;
+    QAbstractItemModel* m = campo->completer() ? campo->completer()->model() : nullptr;
+    for (int i = 0; m && i < m->rowCount(); ++i)
+        r << m->index(i, 0).data(rol).toString();
+    return r;
+}
+} // namespace
+
+// Opening a form shows it in the status bar and offers its controls, with their classes, in
+// the two name fields; the field still takes any name typed.
+void TstVentana::formularioAbiertoOfreceSusControles() {
+    VentanaPrueba v;
+    QTemporaryDir dir;
+    const QString ruta = EscribirFormulario(dir);
+    const QByteArray antes = kFormularioDatos;
+    auto* estado = v.hijo<QLabel>("lblFormulario");
+    QCOMPARE(estado->text(), QString("Sin formulario abierto"));
+    AbrirDesdeMenu(v, ruta);
+    QCOMPARE(v.dialogos->pedidosArchivo.last().filtro,
+             QString("Formularios y controles de usuario (*.frm *.ctl)| *.frm;*.ctl"));
+    QCOMPARE(estado->text(), QString("Formulario: frmDatos.frm (2 TextBoxes)"));
+    QCOMPARE(estado->accessibleName(), estado->text());
+    auto* txtNombre = v.hijo<QLineEdit>("txtNombre");
+    auto* txtEnter = v.hijo<QLineEdit>("txtEnter");
+    QCOMPARE(Ofrecidos(txtNombre, Qt::UserRole), (QStringList{"txtEdad", "txtDato"}));
+    QCOMPARE(Ofrecidos(txtNombre, Qt::DisplayRole),
+             (QStringList{T(u"txtEdad  \u2014  VB.TextBox"), T(u"txtDato  \u2014  VB.TextBox, arreglo de controles")}));
+    QCOMPARE(Ofrecidos(txtEnter, Qt::UserRole), (QStringList{"txtEdad", "txtDato", "cmdAceptar"}));
+    // Choosing from the list puts the bare name in the field.
+    txtNombre->setFocus();
+    txtNombre->completer()->setCompletionPrefix("eda");
+    QCOMPARE(txtNombre->completer()->currentCompletion(), QString("txtEdad"));
+    Escribir(txtNombre, "txtOtro");
+    QCOMPARE(txtNombre->text(), QString("txtOtro"));
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), antes);
+
+    // A form that cannot be read says why and where, and the one open stays.
+    const QString roto = QDir(dir.path()).filePath("roto.frm");
+    QFile r(roto);
+    QVERIFY(r.open(QIODevice::WriteOnly));
+    r.write("VERSION 5.00\r\nBegin VB.Form frmRoto\r\n   Begin VB.TextBox txtA\r\n");
+    r.close();
+    AbrirDesdeMenu(v, roto);
+    QCOMPARE(v.dialogos->mensajes.size(), 1);
+    QVERIFY(v.dialogos->mensajes.last().texto.startsWith("No se pudo leer el formulario.\r\n" + roto + "\r\n"));
+    QCOMPARE(v.dialogos->mensajes.last().titulo, kAtencion);
+    QCOMPARE(estado->text(), QString("Formulario: frmDatos.frm (2 TextBoxes)"));
+}
+
+void TstVentana::generarContraElFormulario_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<bool>("bloqueo");
+    QTest::addColumn<QString>("pregunta"); // empty: none
+    QTest::addColumn<QString>("cabecera"); // the handler's first Sub line when generated
+    QTest::newRow("un TextBox del formulario: sin preguntas")
+        << "txtDato" << true << ""
+        << "Private Sub txtDato_KeyPress(Index As Integer, KeyAscii As Integer)";
+    QTest::newRow("un nombre que el formulario no tiene")
+        << "txtEdda" << false << T(u"El formulario frmDatos.frm no tiene ningún control llamado txtEdda.")
+        << "Private Sub txtEdda_KeyPress(KeyAscii As Integer)";
+    QTest::newRow("un control que no es un TextBox")
+        << "lblNombre" << false << T(u"En el formulario frmDatos.frm, lblNombre es un VB.Label, no un TextBox.")
+        << "Private Sub lblNombre_KeyPress(KeyAscii As Integer)";
+    QTest::newRow("un KeyPress que el formulario ya tiene")
+        << "TXTEDAD" << false
+        << T(u"El formulario frmDatos.frm ya tiene el procedimiento txtEdad_KeyPress.\r\nVisual Basic rechazará el "
+             u"formulario con «Ambiguous name detected».")
+        << "Private Sub TXTEDAD_KeyPress(KeyAscii As Integer)";
+}
+
+// With a form open, Generate asks before code that could not work there: No writes nothing,
+// Yes writes it. A control array's member gets the Index signatures.
+void TstVentana::generarContraElFormulario() {
+    QFETCH(QString, nombre);
+    QFETCH(bool, bloqueo);
+    QFETCH(QString, pregunta);
+    QFETCH(QString, cabecera);
+    for (const Respuesta respuesta : {Respuesta::No, Respuesta::Si}) {
+        VentanaPrueba v;
+        QTemporaryDir dir;
+        AbrirDesdeMenu(v, EscribirFormulario(dir));
+        v.w->panel().elegirTipo(2);
+        v.hijo<QLineEdit>("txtNombre")->setText(nombre);
+        if (bloqueo)
+            Clic(v.hijo<QWidget>("chkCopyPaste"));
+        if (!pregunta.isEmpty())
+            v.dialogos->respuestas = {respuesta};
+        v.w->cmdGenerar_Click();
+        if (pregunta.isEmpty()) {
+            QVERIFY(v.dialogos->mensajes.isEmpty());
+        } else {
+            QCOMPARE(v.dialogos->mensajes,
+                     (QList<Mensaje>{{pregunta + T(u"\r\n¿Desea generar el código de todos modos?"), Icono::Pregunta,
+                                      Botones::SiNo, Respuesta::No, kAtencion}}));
+        }
+        const bool generado = pregunta.isEmpty() || respuesta == Respuesta::Si;
+        QCOMPARE(v.w->estado().sCodigo.contains(cabecera), generado);
+        if (generado && bloqueo)
+            QVERIFY(v.w->estado().sCodigo.contains("Private Sub txtDato_MouseDown(Index As Integer, Button As Integer"));
+        if (pregunta.isEmpty())
+            break;
+    }
+}
+
+// Guardar .frm into a form that declares a procedure of the pane changes nothing and says
+// which; into one that does not, it appends, and the form becomes the open one.
+void TstVentana::guardarFrmNoRepiteProcedimientos() {
+    VentanaPrueba v;
+    QTemporaryDir dir;
+    const QString ruta = EscribirFormulario(dir);
+    v.w->panel().elegirTipo(2);
+    v.hijo<QLineEdit>("txtNombre")->setText("txtEdad");
+    v.w->cmdGenerar_Click(); // no form open: no question
+    v.dialogos->respuestas = {Respuesta::Si};
+    v.dialogos->archivos = {ruta};
+    v.w->despachar(v.w->boton(13));
+    QCOMPARE(v.dialogos->mensajes.size(), 2);
+    QCOMPARE(v.dialogos->mensajes.last(),
+             (Mensaje{T(u"El formulario frmDatos.frm ya tiene el procedimiento:\r\ntxtEdad_KeyPress\r\nVisual Basic "
+                        u"lo rechazaría con «Ambiguous name detected». No se modificó el formulario."),
+                      Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, kAtencion}));
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), kFormularioDatos);
+    f.close();
+    QVERIFY(!v.w->estado().bGuardado);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"frmDatos.frm"});
+
+    // A pane without a clash goes in, and then the form knows its new procedure.
+    v.dialogos->respuestas = {Respuesta::No};
+    v.w->despachar(v.w->boton(9)); // Limpiar, without saving
+    v.w->panel().elegirTipo(2);
+    v.hijo<QLineEdit>("txtNombre")->setText("txtDato");
+    v.w->cmdGenerar_Click();
+    v.dialogos->respuestas = {Respuesta::Si, Respuesta::Aceptar};
+    v.dialogos->archivos = {ruta};
+    v.w->despachar(v.w->boton(13));
+    QVERIFY(v.w->estado().bGuardado);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray despues = f.readAll();
+    QVERIFY(despues.startsWith(kFormularioDatos));
+    QVERIFY(despues.endsWith(v.w->estado().sCodigo.toLatin1()));
+    QVERIFY(despues.contains("Private Sub txtDato_KeyPress("));
+    QCOMPARE(v.hijo<QLabel>("lblFormulario")->text(), QString("Formulario: frmDatos.frm (2 TextBoxes)"));
+    // The open form now declares txtDato_KeyPress: the next Generate for it asks.
+    v.w->despachar(v.w->boton(9));
+    v.w->panel().elegirTipo(2);
+    v.hijo<QLineEdit>("txtNombre")->setText("txtDato");
+    v.dialogos->respuestas = {Respuesta::No};
+    v.w->cmdGenerar_Click();
+    QVERIFY(v.dialogos->mensajes.last().texto.contains("ya tiene el procedimiento txtDato_KeyPress."));
+    QVERIFY(v.w->estado().sCodigo.isEmpty());
+    QVERIFY(v.dialogos->agotado());
 }
 
 QTEST_MAIN(TstVentana)

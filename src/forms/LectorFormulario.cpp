@@ -1,0 +1,1193 @@
+#include "forms/LectorFormulario.h"
+
+#include "platform/CodigoPagina.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSet>
+#include <QtAlgorithms>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quertix {
+
+// ---------------------------------------------------------------------------------------------
+// The controls' kinds
+
+namespace {
+
+bool igualesSinMayusculas(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool enLista(const QString& clase, std::initializer_list<const char*> lista) {
+    for (const char* c : lista) {
+        if (clase.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ControlFormulario::esTextBox() const {
+    return clase.compare(QLatin1String("VB.TextBox"), Qt::CaseInsensitive) == 0;
+}
+
+bool ControlFormulario::puedeTomarFoco() const {
+    // Visual Basic's own controls are a closed set: these are the ones with a TabStop.
+    if (clase.startsWith(QLatin1String("VB."), Qt::CaseInsensitive)) {
+        return enLista(clase, {"VB.TextBox", "VB.CommandButton", "VB.CheckBox", "VB.OptionButton", "VB.ComboBox",
+                               "VB.ListBox", "VB.HScrollBar", "VB.VScrollBar", "VB.DriveListBox", "VB.DirListBox",
+                               "VB.FileListBox", "VB.PictureBox", "VB.OLE"});
+    }
+    // The ActiveX controls of Visual Basic's own box that are invisible at run time or only
+    // show something; ComctlLib is the Visual Basic 5 edition of the common controls.
+    return !enLista(clase,
+                    {"MSComDlg.CommonDialog", "MSComctlLib.ImageList", "MSComctlLib.StatusBar",
+                     "MSComctlLib.ProgressBar", "MSComctlLib.Toolbar", "ComctlLib.ImageList", "ComctlLib.StatusBar",
+                     "ComctlLib.ProgressBar", "ComctlLib.Toolbar", "MSComCtl2.Animation", "MSWinsockLib.Winsock",
+                     "MSCommLib.MSComm", "InetCtlsObjects.Inet", "SysInfoLib.SysInfo", "MSMAPI.MAPISession",
+                     "MSMAPI.MAPIMessages", "MSAdodcLib.Adodc", "Threed.SSPanel", "Threed.SSFrame"});
+}
+
+const ControlFormulario* LecturaFormulario::control(const QString& nombreControl) const {
+    for (const auto& c : controles) {
+        if (igualesSinMayusculas(c.nombre, nombreControl))
+            return &c;
+    }
+    return nullptr;
+}
+
+bool LecturaFormulario::esArreglo(const QString& nombreControl) const {
+    for (const auto& c : controles) {
+        if (c.indice && igualesSinMayusculas(c.nombre, nombreControl))
+            return true;
+    }
+    return false;
+}
+
+const ProcedimientoFormulario* LecturaFormulario::procedimiento(const QString& nombreProcedimiento) const {
+    for (const auto& p : procedimientos) {
+        if (igualesSinMayusculas(p.nombre, nombreProcedimiento))
+            return &p;
+    }
+    return nullptr;
+}
+
+bool LecturaFormulario::declara(const QString& nombreProcedimiento) const {
+    return procedimiento(nombreProcedimiento) != nullptr;
+}
+
+QList<ControlFormulario> LecturaFormulario::textBoxes() const {
+    QList<ControlFormulario> lista;
+    QSet<QString> vistos;
+    for (const auto& c : controles) {
+        if (!c.esTextBox())
+            continue;
+        const QString clave = c.nombre.toCaseFolded();
+        if (vistos.contains(clave))
+            continue;
+        vistos.insert(clave);
+        lista.append(c);
+    }
+    return lista;
+}
+
+int LecturaFormulario::cantidadTextBoxes() const {
+    return static_cast<int>(textBoxes().size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+// Lines are gathered in one buffer that the source refills; a line must fit in it. Visual Basic
+// writes lines of at most 1023 characters, so this only ever refuses files that are no form.
+constexpr qsizetype kBuffer = qsizetype(1) << 20;
+// Read a piece at a time that the processor's cache still holds when its lines are looked at.
+constexpr qsizetype kLectura = qsizetype(128) << 10;
+// Deeper than any real form nests, and low enough that a file of nothing but Begin lines
+// cannot make the stack grow with its size.
+constexpr int kProfundidadMaxima = 1000;
+// A continued declaration is kept only as far as its name can reach (Visual Basic names are
+// at most 255 characters); a statement continued without end costs no more than this.
+constexpr std::size_t kCabezaMaxima = 4096;
+
+// ----- Bytes
+
+bool esEspacio(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// What each byte may be in a name. Letters, digits and "_", and every byte of a non-ASCII
+// letter in either encoding: in Windows-1252 a byte is a character, in UTF-8 no byte of a
+// longer sequence is ASCII, so the structure of a line can be read on its bytes whatever its
+// encoding. Property names add ".", "(" and ")" ("Tab(0).Control(1)").
+enum : unsigned char { kNombre = 1, kInicial = 2, kPropiedad = 4, kClase = 8, kSoloPropiedad = 16, kDeclara = 32 };
+
+struct TablaBytes {
+    unsigned char clase[256] = {};
+    constexpr TablaBytes() {
+        for (int c = 0; c < 256; ++c) {
+            const bool letra = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+            const bool nombre = letra || (c >= '0' && c <= '9') || c == '_';
+            const int minuscula = c | 0x20;
+            // Begin, End, BeginProperty, EndProperty, Index and Attribute start with these.
+            const bool clave =
+                letra && c < 0x80 && (minuscula == 'b' || minuscula == 'e' || minuscula == 'i' || minuscula == 'a');
+            // Private, Public, Friend, Static, Sub, Function and Property start with these.
+            const bool declara = letra && c < 0x80 && (minuscula == 'p' || minuscula == 'f' || minuscula == 's');
+            clase[c] = static_cast<unsigned char>(
+                (nombre ? kNombre | kPropiedad | kClase : 0) | (letra ? kInicial : 0) | (c == '.' ? kClase : 0) |
+                (c == '.' || c == '(' || c == ')' ? kPropiedad : 0) |
+                ((letra || c == '_') && !clave ? kSoloPropiedad : 0) | (declara ? kDeclara : 0));
+        }
+    }
+};
+constexpr TablaBytes kBytes;
+
+bool esDeNombre(char c) {
+    return kBytes.clase[static_cast<unsigned char>(c)] & kNombre;
+}
+bool empiezaNombre(char c) {
+    return kBytes.clase[static_cast<unsigned char>(c)] & kInicial;
+}
+bool esDePropiedad(char c) {
+    return kBytes.clase[static_cast<unsigned char>(c)] & kPropiedad;
+}
+bool esDeClase(char c) {
+    return kBytes.clase[static_cast<unsigned char>(c)] & kClase;
+}
+// A description line starting so can only be a property.
+bool soloPropiedad(char c) {
+    return kBytes.clase[static_cast<unsigned char>(c)] & kSoloPropiedad;
+}
+
+// Every line of a form is indented and every property padded out to its "=": most of the bytes
+// a description has are spaces, so they are skipped eight at a time.
+const char* saltarEspacios(const char* p, const char* f) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    constexpr quint64 kEspacios = 0x2020202020202020ULL;
+    while (f - p >= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        const quint64 distintos = w ^ kEspacios;
+        if (!distintos) {
+            p += 8;
+            continue;
+        }
+        p += qCountTrailingZeroBits(distintos) / 8;
+        if (*p != '\t')
+            return p;
+        ++p;
+    }
+#endif
+    while (p < f && esEspacio(*p))
+        ++p;
+    return p;
+}
+
+const char* finDeNombre(const char* p, const char* f) {
+    while (p < f && esDeNombre(*p))
+        ++p;
+    return p;
+}
+
+// The keyword, written in lower case, starts at p, without regard to case ("c | 0x20" is a
+// given lower-case letter only for that letter in either case).
+template <std::size_t N> bool empiezaCon(const char* p, const char* f, const char (&palabra)[N]) {
+    constexpr std::size_t n = N - 1;
+    if (static_cast<std::size_t>(f - p) < n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if ((p[i] | 0x20) != palabra[i])
+            return false;
+    }
+    return true;
+}
+
+// The word [p, f) is the keyword.
+template <std::size_t N> bool es(const char* p, const char* f, const char (&palabra)[N]) {
+    return static_cast<std::size_t>(f - p) == N - 1 && empiezaCon(p, f, palabra);
+}
+
+// The end of the keyword when a line's word at p is that keyword, else null.
+template <std::size_t N> const char* tras(const char* p, const char* f, const char (&palabra)[N]) {
+    if (!empiezaCon(p, f, palabra))
+        return nullptr;
+    const char* fin = p + (N - 1);
+    return fin < f && esDeNombre(*fin) ? nullptr : fin;
+}
+
+// ----- Encodings
+
+enum class Codificacion { Ascii, Utf8, W1252 };
+
+bool esAscii(const char* p, const char* f) {
+    // Eight bytes at a time: most lines of a form are plain ASCII and this runs on many of them.
+    constexpr quint64 kAltos = 0x8080808080808080ULL;
+    while (f - p >= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        if (w & kAltos)
+            return false;
+        p += 8;
+    }
+    for (; p < f; ++p) {
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool esUtf8(const char* p, const char* f) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    const auto* fin = reinterpret_cast<const unsigned char*>(f);
+    while (u < fin) {
+        const unsigned char c = *u;
+        if (c < 0x80) {
+            ++u;
+            continue;
+        }
+        int siguen = 0;
+        unsigned char min = 0x80, max = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            siguen = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            siguen = 2;
+            if (c == 0xE0)
+                min = 0xA0;
+            else if (c == 0xED)
+                max = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            siguen = 3;
+            if (c == 0xF0)
+                min = 0x90;
+            else if (c == 0xF4)
+                max = 0x8F;
+        } else {
+            return false;
+        }
+        if (fin - u <= siguen)
+            return false;
+        if (u[1] < min || u[1] > max)
+            return false;
+        for (int i = 2; i <= siguen; ++i) {
+            if (u[i] < 0x80 || u[i] > 0xBF)
+                return false;
+        }
+        u += siguen + 1;
+    }
+    return true;
+}
+
+// A line that is valid UTF-8 and has non-ASCII bytes was saved as UTF-8; any other was saved
+// by Visual Basic, in Windows-1252. Forms touched by a modern editor mix the two.
+Codificacion codificacionDe(const char* p, const char* f) {
+    if (esAscii(p, f))
+        return Codificacion::Ascii;
+    return esUtf8(p, f) ? Codificacion::Utf8 : Codificacion::W1252;
+}
+
+// Decodes the bytes into room for as many characters as there are bytes; the number of
+// characters written. UTF-8 comes here already checked.
+qsizetype decodificar(const char* p, const char* f, Codificacion c, char16_t* d) {
+    char16_t* const inicio = d;
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    const auto* fin = reinterpret_cast<const unsigned char*>(f);
+    if (c != Codificacion::Utf8) {
+        for (; u < fin; ++u)
+            *d++ = *u < 0x80 ? char16_t(*u) : cp1252::caracterDe(*u).unicode();
+        return d - inicio;
+    }
+    while (u < fin) {
+        char32_t cp = *u;
+        int siguen = 0;
+        if (cp >= 0xF0) {
+            cp &= 0x07;
+            siguen = 3;
+        } else if (cp >= 0xE0) {
+            cp &= 0x0F;
+            siguen = 2;
+        } else if (cp >= 0xC0) {
+            cp &= 0x1F;
+            siguen = 1;
+        }
+        ++u;
+        for (; siguen > 0 && u < fin; --siguen)
+            cp = (cp << 6) | (*u++ & 0x3F);
+        if (cp >= 0x10000) {
+            *d++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            *d++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            *d++ = char16_t(cp);
+        }
+    }
+    return d - inicio;
+}
+
+QString texto(const char* p, const char* f, Codificacion c) {
+    QString t(f - p, Qt::Uninitialized);
+    t.resize(decodificar(p, f, c, reinterpret_cast<char16_t*>(t.data())));
+    return t;
+}
+
+// The name, ASCII, is those bytes.
+bool mismoNombre(const QString& nombre, const char* p, const char* f) {
+    if (nombre.size() != f - p)
+        return false;
+    const QChar* c = nombre.constData();
+    for (; p < f; ++p, ++c) {
+        if (c->unicode() != static_cast<unsigned char>(*p) || c->unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// One line's encoding, worked out only if a piece of it that is not plain ASCII is kept: ASCII
+// means the same in both, most lines give nothing to the result, and most names are ASCII.
+class Linea {
+public:
+    Linea(const char* inicio, const char* fin) : p(inicio), f(fin) {}
+    const char* const p;
+    const char* const f;
+
+    Codificacion codificacion() {
+        if (!m_sabida) {
+            m_c = codificacionDe(p, f);
+            m_sabida = true;
+        }
+        return m_c;
+    }
+    QString texto(const char* desde, const char* hasta) {
+        // Widened as it is checked: a name is nearly always ASCII, and then this is all. No
+        // encoding makes more characters than bytes, so the same room serves for the others.
+        const auto n = static_cast<qsizetype>(hasta - desde);
+        QString t(n, Qt::Uninitialized);
+        auto* d = reinterpret_cast<char16_t*>(t.data());
+        unsigned char altos = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(desde[i]);
+            altos |= c;
+            d[i] = c;
+        }
+        if (altos & 0x80)
+            t.resize(decodificar(desde, hasta, codificacion(), d));
+        return t;
+    }
+
+private:
+    bool m_sabida = false;
+    Codificacion m_c = Codificacion::Ascii;
+};
+
+// ----- Code
+
+// Where the " _" that continues the line on the next one starts, or null when it does not
+// continue.
+const char* marcaDeContinuacion(const char* p, const char* f) {
+    while (f > p && esEspacio(f[-1]))
+        --f;
+    if (f == p || f[-1] != '_')
+        return nullptr;
+    --f;
+    if (f != p && !esEspacio(f[-1]))
+        return nullptr;
+    return f;
+}
+
+// Only a declaration can start with these letters among the statements that matter here:
+// Private, Public, Friend, Static, Sub, Function, Property. Every other line is let go at once.
+bool puedeDeclarar(const char* p, const char* f) {
+    p = saltarEspacios(p, f);
+    return p < f && (kBytes.clase[static_cast<unsigned char>(*p)] & kDeclara);
+}
+
+const QString kSub = QStringLiteral("Sub");
+const QString kFunction = QStringLiteral("Function");
+const QString kPropertyGet = QStringLiteral("Property Get");
+const QString kPropertyLet = QStringLiteral("Property Let");
+const QString kPropertySet = QStringLiteral("Property Set");
+
+// The procedure a statement declares: its kind and where its name lies in [p, f), or no kind.
+struct Declaracion {
+    const QString* tipo = nullptr;
+    const char* nombre = nullptr;
+    const char* finNombre = nullptr;
+};
+
+Declaracion declaracionEn(const char* p, const char* f) {
+    Declaracion d;
+    if (!puedeDeclarar(p, f))
+        return d;
+    const QString* tipo = nullptr;
+    for (;;) {
+        p = saltarEspacios(p, f);
+        const char* fin = finDeNombre(p, f);
+        if (fin == p)
+            return d;
+        if (es(p, fin, "private") || es(p, fin, "public") || es(p, fin, "friend") || es(p, fin, "static")) {
+            p = fin;
+            continue;
+        }
+        if (es(p, fin, "sub")) {
+            tipo = &kSub;
+        } else if (es(p, fin, "function")) {
+            tipo = &kFunction;
+        } else if (es(p, fin, "property")) {
+            p = saltarEspacios(fin, f);
+            fin = finDeNombre(p, f);
+            if (es(p, fin, "get"))
+                tipo = &kPropertyGet;
+            else if (es(p, fin, "let"))
+                tipo = &kPropertyLet;
+            else if (es(p, fin, "set"))
+                tipo = &kPropertySet;
+            else
+                return d;
+        } else {
+            // Declare, Dim, Const, Event, End, Exit, a call...: no procedure.
+            return d;
+        }
+        p = fin;
+        break;
+    }
+    p = saltarEspacios(p, f);
+    const char* fin = finDeNombre(p, f);
+    if (fin == p || !empiezaNombre(*p))
+        return d;
+    d.tipo = tipo;
+    d.nombre = p;
+    d.finNombre = fin;
+    return d;
+}
+
+// ----- Messages
+
+QString motivoDeError(int error) {
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("la carpeta o el archivo no existe");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permiso denegado");
+    case ENOTDIR:
+        return QStringLiteral("una parte de la ruta no es una carpeta");
+    case EISDIR:
+        return QStringLiteral("la ruta es una carpeta, no un archivo");
+    case ENAMETOOLONG:
+        return QStringLiteral("el nombre es demasiado largo");
+    case ELOOP:
+        return QStringLiteral("demasiados enlaces simbólicos encadenados");
+    case EIO:
+        return QStringLiteral("error de lectura en el disco");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("hay demasiados archivos abiertos");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString motivoNoRegular(mode_t modo) {
+    if (S_ISDIR(modo))
+        return QStringLiteral("la ruta es una carpeta, no un archivo");
+    if (S_ISCHR(modo) || S_ISBLK(modo))
+        return QStringLiteral("la ruta es un dispositivo, no un archivo");
+    if (S_ISFIFO(modo))
+        return QStringLiteral("la ruta es una tubería (FIFO), no un archivo");
+    if (S_ISSOCK(modo))
+        return QStringLiteral("la ruta es un socket, no un archivo");
+    return QStringLiteral("la ruta no es un archivo común");
+}
+
+// The two endings of the messages for a file that is no form, after "La línea N ..." and after
+// "El archivo ...".
+const QString kNoEsFormulario = QStringLiteral("el archivo no es un formulario de Visual Basic");
+const QString kNoEsFormularioTras = QStringLiteral("no es un formulario de Visual Basic");
+
+// ----- Sources
+
+class Fuente {
+public:
+    virtual ~Fuente() = default;
+    // Bytes read into the buffer, 0 at the end, -1 on a fault that motivo() explains.
+    virtual qint64 leer(char* destino, qint64 cuantos) = 0;
+    virtual QString motivo() const = 0;
+};
+
+class FuenteDescriptor : public Fuente {
+public:
+    explicit FuenteDescriptor(int fd) : m_fd(fd) {}
+    qint64 leer(char* destino, qint64 cuantos) override {
+        for (;;) {
+            const ssize_t n = ::read(m_fd, destino, static_cast<size_t>(cuantos));
+            if (n >= 0)
+                return n;
+            if (errno != EINTR) {
+                m_error = errno;
+                return -1;
+            }
+        }
+    }
+    QString motivo() const override { return motivoDeError(m_error); }
+
+private:
+    int m_fd;
+    int m_error = 0;
+};
+
+class FuenteDispositivo : public Fuente {
+public:
+    explicit FuenteDispositivo(QIODevice& d) : m_d(d) {}
+    qint64 leer(char* destino, qint64 cuantos) override {
+        for (;;) {
+            const qint64 n = m_d.read(destino, cuantos);
+            if (!m_d.isSequential())
+                return n;
+            // A socket the other end closed is closed here too once it is drained, and answers -1.
+            if (n < 0)
+                return m_d.isOpen() ? -1 : 0;
+            if (n > 0 || !m_d.waitForReadyRead(-1))
+                return n;
+        }
+    }
+    QString motivo() const override {
+        const QString e = m_d.errorString();
+        return e.isEmpty() ? QStringLiteral("error de lectura") : e;
+    }
+
+private:
+    QIODevice& m_d;
+};
+
+// ----- The reader proper
+
+class Analizador {
+public:
+    Analizador(LecturaFormulario& r, const QString& origen) : m_r(r), m_origen(origen) {}
+
+    // One physical line without its line break. False once reading must stop. Kept small
+    // enough to be inlined in the loop that finds the lines: nearly every line of a form is a
+    // property or a statement that declares nothing, and ends in the first test here.
+    Q_ALWAYS_INLINE bool linea(const char* p, const char* f) {
+        ++m_linea;
+        if (m_parte == Parte::Descripcion) {
+            const char* q = saltarEspacios(p, f);
+            if (q < f && soloPropiedad(*q))
+                return true;
+            Linea l(p, f);
+            return descripcion(l, q);
+        }
+        if (m_parte == Parte::Codigo && !m_continua && !puedeDeclarar(p, f) && !marcaDeContinuacion(p, f))
+            return true;
+        return otraLinea(p, f);
+    }
+    // Whether this many more lines still fit in a line number.
+    bool cabenLineas(qsizetype cuantas) const { return m_linea <= INT_MAX - cuantas; }
+    void demasiadasLineas();
+    // The source has no more.
+    void fin();
+    void lineaDemasiadoLarga();
+    void errorDeLectura(const QString& motivo);
+
+private:
+    enum class Parte { Inicio, Cabecera, Descripcion, TrasDescripcion, Codigo };
+
+    struct Bloque {
+        bool propiedad = false; // BeginProperty ... EndProperty
+        int linea = 0;
+        qsizetype control = -1; // in m_r.controles; -1 for the form's own block
+        std::string nombrePropiedad;
+    };
+
+    bool fallar(int linea, const QString& mensaje);
+    bool otraLinea(const char* p, const char* f);
+    bool inicio(Linea& l);
+    bool cabecera(Linea& l);
+    bool descripcion(Linea& l, const char* p);
+    bool trasDescripcion(Linea& l);
+    void codigo(Linea& l);
+
+    bool abrirBloque(Linea& l, const char* p);
+    bool abrirPropiedad(Linea& l, const char* p);
+    bool leerIndice(Linea& l, const char* p);
+    Bloque& apilar();
+    QString descripcionBloque(const Bloque& b) const;
+    bool faltaEnd(const Bloque& b, int linea);
+    QString clase(const char* p, const char* f, Linea& l);
+
+    void declarar(const char* p, const char* f, Linea& l, int linea);
+    void declararCabeza();
+    void agregarACabeza(Linea& l, const char* hasta);
+
+    LecturaFormulario& m_r;
+    QString m_origen;
+    int m_linea = 0;
+    Parte m_parte = Parte::Inicio;
+
+    // Kept, never shrunk: its elements keep their strings' room from one Begin to the next.
+    std::vector<Bloque> m_pila;
+    int m_profundidad = 0;
+    int m_lineaFinDescripcion = 0;
+
+    // Most controls share a handful of classes; their names are shared too.
+    std::vector<std::pair<std::string, QString>> m_clases;
+    std::size_t m_ultimaClase = 0;
+
+    bool m_continua = false; // the last line ended with " _"
+    bool m_cabezaUtil = false;
+    int m_lineaCabeza = 0;
+    std::string m_cabeza; // the statement's code so far, always as UTF-8
+};
+
+bool Analizador::fallar(int linea, const QString& mensaje) {
+    m_r.ok = false;
+    m_r.error = mensaje;
+    m_r.lineaError = linea;
+    return false;
+}
+
+void Analizador::demasiadasLineas() {
+    fallar(m_linea, QStringLiteral("El archivo tiene demasiadas líneas: %1.").arg(kNoEsFormularioTras));
+}
+
+bool Analizador::otraLinea(const char* p, const char* f) {
+    Linea l(p, f);
+    switch (m_parte) {
+    case Parte::Inicio:
+        return inicio(l);
+    case Parte::Cabecera:
+        return cabecera(l);
+    case Parte::Descripcion:
+        return descripcion(l, saltarEspacios(p, f));
+    case Parte::TrasDescripcion:
+        return trasDescripcion(l);
+    case Parte::Codigo:
+        codigo(l);
+        return true;
+    }
+    return true;
+}
+
+bool Analizador::inicio(Linea& l) {
+    const char* p = l.p;
+    // A byte order mark, left by an editor that saved the form as UTF-8.
+    if (m_linea == 1 && l.f - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
+    p = saltarEspacios(p, l.f);
+    if (p == l.f)
+        return true;
+    const char* fin = finDeNombre(p, l.f);
+    if (!es(p, fin, "version"))
+        return fallar(m_linea,
+                      QStringLiteral("La línea %1 no empieza con VERSION: %2.").arg(m_linea).arg(kNoEsFormulario));
+    // A class module starts the same way, with a Begin block of its own that is no form.
+    for (const char* q = saltarEspacios(fin, l.f); q < l.f; q = saltarEspacios(fin, l.f)) {
+        fin = q;
+        while (fin < l.f && !esEspacio(*fin))
+            ++fin;
+        if (es(q, fin, "class"))
+            return fallar(m_linea, QStringLiteral("La línea %1 declara un módulo de clase (VERSION ... CLASS), no un "
+                                                  "formulario.")
+                                       .arg(m_linea));
+    }
+    m_parte = Parte::Cabecera;
+    return true;
+}
+
+bool Analizador::cabecera(Linea& l) {
+    const char* p = saltarEspacios(l.p, l.f);
+    if (p == l.f)
+        return true;
+    const char* fin = finDeNombre(p, l.f);
+    if (es(p, fin, "object") && (fin == l.f || esEspacio(*fin) || *fin == '='))
+        return true;
+    if (es(p, fin, "begin") && (fin == l.f || esEspacio(*fin)))
+        return abrirBloque(l, fin);
+    if (es(p, fin, "end") && saltarEspacios(fin, l.f) == l.f)
+        return fallar(m_linea, QStringLiteral("La línea %1 tiene un End sin su Begin.").arg(m_linea));
+    return fallar(m_linea, QStringLiteral("La línea %1 no es una línea Object ni el Begin del formulario: %2.")
+                               .arg(m_linea)
+                               .arg(kNoEsFormulario));
+}
+
+Analizador::Bloque& Analizador::apilar() {
+    if (static_cast<std::size_t>(m_profundidad) == m_pila.size())
+        m_pila.emplace_back();
+    Bloque& b = m_pila[static_cast<std::size_t>(m_profundidad++)];
+    b.propiedad = false;
+    b.linea = m_linea;
+    b.control = -1;
+    b.nombrePropiedad.clear();
+    return b;
+}
+
+QString Analizador::clase(const char* p, const char* f, Linea& l) {
+    const auto n = static_cast<std::size_t>(f - p);
+    // Controls of a class come in runs (a frame of TextBoxes): the last one found is tried first.
+    if (m_ultimaClase < m_clases.size()) {
+        const auto& [bytes, texto] = m_clases[m_ultimaClase];
+        if (bytes.size() == n && std::memcmp(bytes.data(), p, n) == 0)
+            return texto;
+    }
+    for (std::size_t i = 0; i < m_clases.size(); ++i) {
+        const auto& [bytes, texto] = m_clases[i];
+        if (bytes.size() == n && std::memcmp(bytes.data(), p, n) == 0) {
+            m_ultimaClase = i;
+            return texto;
+        }
+    }
+    QString t = l.texto(p, f);
+    if (m_clases.size() < 32) {
+        m_ultimaClase = m_clases.size();
+        m_clases.emplace_back(std::string(p, n), t);
+    }
+    return t;
+}
+
+bool Analizador::abrirBloque(Linea& l, const char* p) {
+    const char* c = saltarEspacios(p, l.f);
+    const char* finClase = c;
+    while (finClase < l.f && esDeClase(*finClase))
+        ++finClase;
+    const char* n = saltarEspacios(finClase, l.f);
+    const char* finNombre = finDeNombre(n, l.f);
+    if (finClase == c || n == finClase || finNombre == n)
+        return fallar(m_linea, QStringLiteral("La línea %1 tiene un Begin sin clase o sin nombre.").arg(m_linea));
+    if (saltarEspacios(finNombre, l.f) != l.f || (finClase < l.f && !esEspacio(*finClase)))
+        return fallar(m_linea, QStringLiteral("La línea %1 tiene un Begin mal formado: tras la clase y el nombre del "
+                                              "control no puede venir nada más.")
+                                   .arg(m_linea));
+    bool claseValida = empiezaNombre(*c) && finClase[-1] != '.';
+    for (const char* q = c; claseValida && q + 1 < finClase; ++q)
+        claseValida = !(*q == '.' && !empiezaNombre(q[1]));
+    if (!claseValida || !empiezaNombre(*n))
+        return fallar(m_linea, QStringLiteral("La línea %1 tiene un Begin con una clase o un nombre que Visual Basic "
+                                              "no admite: «%2 %3».")
+                                   .arg(m_linea)
+                                   .arg(l.texto(c, finClase), l.texto(n, finNombre)));
+    if (m_profundidad == kProfundidadMaxima)
+        return fallar(m_linea, QStringLiteral("La línea %1 anida más de %2 bloques: %3.")
+                                   .arg(m_linea)
+                                   .arg(kProfundidadMaxima)
+                                   .arg(kNoEsFormulario));
+    if (m_parte == Parte::Cabecera) {
+        m_r.clase = l.texto(c, finClase);
+        m_r.nombre = l.texto(n, finNombre);
+        apilar();
+        m_parte = Parte::Descripcion;
+        return true;
+    }
+    const Bloque& padre = m_pila[static_cast<std::size_t>(m_profundidad - 1)];
+    if (padre.propiedad)
+        return fallar(m_linea, QStringLiteral("La línea %1 abre un Begin dentro del bloque %2 de la línea %3, que "
+                                              "solo puede tener propiedades.")
+                                   .arg(m_linea)
+                                   .arg(descripcionBloque(padre))
+                                   .arg(padre.linea));
+    const qsizetype contenedor = padre.control;
+    ControlFormulario& control = m_r.controles.emplaceBack();
+    control.clase = clase(c, finClase, l);
+    // The members of an array mostly follow one another: they share one name.
+    const qsizetype anterior = m_r.controles.size() - 2;
+    if (anterior >= 0 && mismoNombre(m_r.controles.at(anterior).nombre, n, finNombre))
+        control.nombre = m_r.controles.at(anterior).nombre;
+    else
+        control.nombre = l.texto(n, finNombre);
+    control.contenedor = contenedor < 0 ? m_r.nombre : m_r.controles.at(contenedor).nombre;
+    control.linea = m_linea;
+    apilar().control = m_r.controles.size() - 1;
+    return true;
+}
+
+bool Analizador::abrirPropiedad(Linea& l, const char* p) {
+    const char* n = saltarEspacios(p, l.f);
+    const char* fin = n;
+    while (fin < l.f && !esEspacio(*fin))
+        ++fin;
+    if (fin == n)
+        return fallar(m_linea, QStringLiteral("La línea %1 tiene un BeginProperty sin nombre.").arg(m_linea));
+    if (m_profundidad == kProfundidadMaxima)
+        return fallar(m_linea, QStringLiteral("La línea %1 anida más de %2 bloques: %3.")
+                                   .arg(m_linea)
+                                   .arg(kProfundidadMaxima)
+                                   .arg(kNoEsFormulario));
+    Bloque& b = apilar();
+    b.propiedad = true;
+    b.nombrePropiedad.assign(n, static_cast<std::size_t>(fin - n));
+    return true;
+}
+
+QString Analizador::descripcionBloque(const Bloque& b) const {
+    if (b.propiedad) {
+        const char* p = b.nombrePropiedad.data();
+        const char* f = p + b.nombrePropiedad.size();
+        return QStringLiteral("BeginProperty ") + texto(p, f, codificacionDe(p, f));
+    }
+    if (b.control < 0)
+        return QStringLiteral("Begin %1 %2").arg(m_r.clase, m_r.nombre);
+    const ControlFormulario& c = m_r.controles.at(b.control);
+    return QStringLiteral("Begin %1 %2").arg(c.clase, c.nombre);
+}
+
+bool Analizador::faltaEnd(const Bloque& b, int linea) {
+    return fallar(linea, QStringLiteral("Falta el %1 del bloque %2 de la línea %3.")
+                             .arg(b.propiedad ? QStringLiteral("EndProperty") : QStringLiteral("End"))
+                             .arg(descripcionBloque(b))
+                             .arg(b.linea));
+}
+
+bool Analizador::leerIndice(Linea& l, const char* p) {
+    const Bloque& b = m_pila[static_cast<std::size_t>(m_profundidad - 1)];
+    p = saltarEspacios(p, l.f);
+    if (p < l.f && *p == '=')
+        p = saltarEspacios(p + 1, l.f);
+    const char* valor = p;
+    long long n = 0;
+    while (p < l.f && *p >= '0' && *p <= '9' && n <= 32767)
+        n = n * 10 + (*p++ - '0');
+    const char* resto = saltarEspacios(p, l.f);
+    const ControlFormulario& c = m_r.controles.at(b.control);
+    if (p == valor || (resto < l.f && *resto != '\''))
+        return fallar(m_linea, QStringLiteral("La línea %1 da a %2 un Index que no es un número: «%3».")
+                                   .arg(m_linea)
+                                   .arg(c.nombre, l.texto(valor, l.f).trimmed()));
+    if (n > 32767)
+        return fallar(m_linea,
+                      QStringLiteral("La línea %1 da a %2 un Index mayor que 32767.").arg(m_linea).arg(c.nombre));
+    m_r.controles[b.control].indice = static_cast<int>(n);
+    return true;
+}
+
+bool Analizador::descripcion(Linea& l, const char* p) {
+    if (p == l.f)
+        return true;
+    Bloque& b = m_pila[static_cast<std::size_t>(m_profundidad - 1)];
+    // Nearly every line of a description is a property; only a few first letters can make it
+    // anything else, and only those lines are read past their first byte.
+    const char* q = nullptr;
+    switch (*p | 0x20) {
+    case 'b':
+        if ((q = tras(p, l.f, "begin")) && (q == l.f || esEspacio(*q)))
+            return abrirBloque(l, q);
+        if ((q = tras(p, l.f, "beginproperty")) && (q == l.f || esEspacio(*q)))
+            return abrirPropiedad(l, q);
+        break;
+    case 'e':
+        if ((q = tras(p, l.f, "end")) && saltarEspacios(q, l.f) == l.f) {
+            if (b.propiedad)
+                return fallar(m_linea, QStringLiteral("La línea %1 cierra con End el bloque %2 de la línea %3, que se "
+                                                      "cierra con EndProperty.")
+                                           .arg(m_linea)
+                                           .arg(descripcionBloque(b))
+                                           .arg(b.linea));
+            if (--m_profundidad == 0) {
+                m_parte = Parte::TrasDescripcion;
+                m_lineaFinDescripcion = m_linea;
+            }
+            return true;
+        }
+        if ((q = tras(p, l.f, "endproperty")) && saltarEspacios(q, l.f) == l.f) {
+            if (!b.propiedad)
+                return fallar(m_linea,
+                              QStringLiteral("La línea %1 tiene un EndProperty sin su BeginProperty.").arg(m_linea));
+            --m_profundidad;
+            return true;
+        }
+        break;
+    case 'i':
+        // A font's or a button's Index, inside BeginProperty, or the form's, is no control's.
+        if ((q = tras(p, l.f, "index")))
+            return b.control < 0 || leerIndice(l, q);
+        break;
+    case 'a':
+        // Code where the description should still go on: some block lost its End.
+        if ((q = tras(p, l.f, "attribute")) && (q == l.f || esEspacio(*q)))
+            return faltaEnd(b, b.linea);
+        break;
+    default:
+        break;
+    }
+    // Visual Basic itself loads a form whose property lines it does not understand (it only
+    // notes them in a log), so a line that starts like a property name is taken as one.
+    if (!empiezaNombre(*p) && *p != '_')
+        return fallar(
+            m_linea,
+            QStringLiteral("La línea %1 no es una propiedad (Nombre = valor), ni un Begin o un End.").arg(m_linea));
+    return true;
+}
+
+bool Analizador::trasDescripcion(Linea& l) {
+    const char* p = saltarEspacios(l.p, l.f);
+    if (p == l.f)
+        return true;
+    const char* fin = finDeNombre(p, l.f);
+    const bool sola = fin == l.f || esEspacio(*fin);
+    if (sola && es(p, fin, "attribute"))
+        return true;
+    // Visual Basic writes the Attribute lines right after the description, and no module-level
+    // code looks like a Begin, an End or a property: these mean the description was closed by
+    // an End too many.
+    if (sola && es(p, fin, "end") && saltarEspacios(fin, l.f) == l.f)
+        return fallar(m_linea, QStringLiteral("La línea %1 tiene un End sin su Begin.").arg(m_linea));
+    if (sola && (es(p, fin, "begin") || es(p, fin, "beginproperty") || es(p, fin, "endproperty")))
+        return fallar(m_linea, QStringLiteral("La línea %1 está fuera del formulario: el End de la línea %2 ya lo "
+                                              "cerró; sobra un End antes.")
+                                   .arg(m_linea)
+                                   .arg(m_lineaFinDescripcion));
+    const char* q = fin;
+    while (q < l.f && esDePropiedad(*q))
+        ++q;
+    const char* igual = saltarEspacios(q, l.f);
+    if (q != p && igual < l.f && *igual == '=')
+        return fallar(m_linea, QStringLiteral("La línea %1 está fuera del formulario: el End de la línea %2 ya lo "
+                                              "cerró; sobra un End antes.")
+                                   .arg(m_linea)
+                                   .arg(m_lineaFinDescripcion));
+    m_parte = Parte::Codigo;
+    codigo(l);
+    return true;
+}
+
+void Analizador::declarar(const char* p, const char* f, Linea& l, int linea) {
+    const Declaracion d = declaracionEn(p, f);
+    if (!d.tipo)
+        return;
+    ProcedimientoFormulario& proc = m_r.procedimientos.emplaceBack();
+    proc.nombre = l.texto(d.nombre, d.finNombre);
+    proc.tipo = *d.tipo;
+    proc.linea = linea;
+}
+
+void Analizador::agregarACabeza(Linea& l, const char* hasta) {
+    if (!m_cabezaUtil || m_cabeza.size() >= kCabezaMaxima)
+        return;
+    const char* p = l.p;
+    const std::size_t cabe = kCabezaMaxima - m_cabeza.size();
+    if (static_cast<std::size_t>(hasta - p) > cabe)
+        hasta = p + cabe;
+    if (!m_cabeza.empty())
+        m_cabeza.push_back(' ');
+    if (l.codificacion() != Codificacion::W1252) {
+        m_cabeza.append(p, static_cast<std::size_t>(hasta - p));
+        return;
+    }
+    // Kept as UTF-8, so that pieces of lines in either encoding read as one.
+    const QByteArray utf8 = texto(p, hasta, Codificacion::W1252).toUtf8();
+    m_cabeza.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+void Analizador::declararCabeza() {
+    const char* p = m_cabeza.data();
+    const char* f = p + m_cabeza.size();
+    Linea l(p, f);
+    declarar(p, f, l, m_lineaCabeza);
+}
+
+// Only the start of a logical line can declare a procedure, and neither a string nor a
+// comment can be that start: a string is always inside a statement, a comment ("'" or Rem)
+// makes its whole line no declaration. A line ending with " _" carries its logical line on to
+// the next, be it code or comment (Visual Basic reads a comment's next line as comment), so
+// "Private Sub" in a string, in a comment, or on a line that a comment continues never counts,
+// without the lines being read past their first words.
+void Analizador::codigo(Linea& l) {
+    const char* marca = marcaDeContinuacion(l.p, l.f);
+    if (!m_continua) {
+        if (!marca) {
+            // The common case: a whole statement on its line.
+            declarar(l.p, l.f, l, m_linea);
+            return;
+        }
+        m_continua = true;
+        m_lineaCabeza = m_linea;
+        m_cabeza.clear();
+        m_cabezaUtil = puedeDeclarar(l.p, marca);
+        agregarACabeza(l, marca);
+        return;
+    }
+    agregarACabeza(l, marca ? marca : l.f);
+    if (!marca) {
+        m_continua = false;
+        declararCabeza();
+    }
+}
+
+void Analizador::fin() {
+    switch (m_parte) {
+    case Parte::Inicio:
+        fallar(0, m_linea > 0 ? QStringLiteral("El archivo solo tiene líneas en blanco: %1.").arg(kNoEsFormularioTras)
+                              : QStringLiteral("El archivo está vacío: %1.").arg(kNoEsFormularioTras));
+        return;
+    case Parte::Cabecera:
+        fallar(m_linea, QStringLiteral("El archivo termina en la línea %1 sin el Begin del formulario: %2.")
+                            .arg(m_linea)
+                            .arg(kNoEsFormularioTras));
+        return;
+    case Parte::Descripcion:
+        faltaEnd(m_pila[static_cast<std::size_t>(m_profundidad - 1)],
+                 m_pila[static_cast<std::size_t>(m_profundidad - 1)].linea);
+        return;
+    case Parte::TrasDescripcion:
+    case Parte::Codigo:
+        // A statement continued past the last line still declares what it began to.
+        if (m_continua)
+            declararCabeza();
+        m_r.ok = true;
+        m_r.error.clear();
+        m_r.lineaError = 0;
+        return;
+    }
+}
+
+void Analizador::lineaDemasiadoLarga() {
+    fallar(m_linea + 1,
+           QStringLiteral("La línea %1 pasa de %2 MiB: %3.").arg(m_linea + 1).arg(kBuffer >> 20).arg(kNoEsFormulario));
+}
+
+void Analizador::errorDeLectura(const QString& motivo) {
+    const QString de = m_origen.isEmpty() ? QString() : QLatin1Char(' ') + m_origen;
+    if (m_linea == 0)
+        fallar(0, QStringLiteral("No se pudo leer el formulario%1: %2.").arg(de, motivo));
+    else
+        fallar(m_linea + 1, QStringLiteral("No se pudo leer el formulario%1 después de la línea %2: %3.")
+                                .arg(de)
+                                .arg(m_linea)
+                                .arg(motivo));
+}
+
+// Splits the stream into lines inside one buffer, refilled as it empties: the file is never
+// held whole, and no line is copied before the analyser has looked at it.
+void leerLineas(Fuente& fuente, Analizador& a) {
+    std::unique_ptr<char[]> memoria(new char[static_cast<std::size_t>(kBuffer)]);
+    char* const buf = memoria.get();
+    qsizetype inicio = 0, fin = 0, buscado = 0;
+    bool agotada = false;
+    const auto sinCr = [](const char* p, const char* f) { return (f > p && f[-1] == '\r') ? f - 1 : f; };
+    for (;;) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time, each line break found by its bit: lines are short, and a
+        // search started afresh for each one would cost more than the line itself.
+        const __m128i salto = _mm_set1_epi8('\n');
+        for (; fin - buscado >= 16; buscado += 16) {
+            const __m128i bloque = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + buscado));
+            for (auto saltos = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bloque, salto))); saltos;
+                 saltos &= saltos - 1) {
+                const char* finLinea = buf + buscado + qCountTrailingZeroBits(saltos);
+                if (!a.linea(buf + inicio, sinCr(buf + inicio, finLinea)))
+                    return;
+                inicio = finLinea + 1 - buf;
+            }
+        }
+#endif
+        while (const auto* finLinea = static_cast<const char*>(
+                   std::memchr(buf + buscado, '\n', static_cast<std::size_t>(fin - buscado)))) {
+            if (!a.linea(buf + inicio, sinCr(buf + inicio, finLinea)))
+                return;
+            inicio = buscado = finLinea + 1 - buf;
+        }
+        buscado = fin;
+        if (agotada) {
+            // The last line, when the file does not end with a line break.
+            if (inicio < fin && !a.linea(buf + inicio, sinCr(buf + inicio, buf + fin)))
+                return;
+            a.fin();
+            return;
+        }
+        if (inicio > 0) {
+            std::memmove(buf, buf + inicio, static_cast<std::size_t>(fin - inicio));
+            fin -= inicio;
+            buscado -= inicio;
+            inicio = 0;
+        }
+        if (fin == kBuffer) {
+            a.lineaDemasiadoLarga();
+            return;
+        }
+        // A whole buffer of line breaks must still fit in the line numbers.
+        if (!a.cabenLineas(kBuffer)) {
+            a.demasiadasLineas();
+            return;
+        }
+        const qint64 n = fuente.leer(buf + fin, qMin(kLectura, kBuffer - fin));
+        if (n < 0) {
+            a.errorDeLectura(fuente.motivo());
+            return;
+        }
+        if (n == 0)
+            agotada = true;
+        else
+            fin += static_cast<qsizetype>(n);
+    }
+}
+
+} // namespace
+
+LecturaFormulario LeerFormulario(const QString& ruta) {
+    LecturaFormulario r;
+    Analizador a(r, ruta);
+    if (ruta.isEmpty()) {
+        a.errorDeLectura(QStringLiteral("no se indicó ningún archivo"));
+        return r;
+    }
+    const QByteArray nativa = QFile::encodeName(ruta);
+    // Looked at before it is opened: opening a FIFO would wait for a writer, a device could
+    // give bytes without end.
+    struct stat datos {};
+    if (::stat(nativa.constData(), &datos) != 0) {
+        a.errorDeLectura(motivoDeError(errno));
+        return r;
+    }
+    if (!S_ISREG(datos.st_mode)) {
+        a.errorDeLectura(motivoNoRegular(datos.st_mode));
+        return r;
+    }
+    const int fd = ::open(nativa.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        a.errorDeLectura(motivoDeError(errno));
+        return r;
+    }
+    // The path may have been given to something else in between.
+    if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
+        const int e = errno;
+        a.errorDeLectura(S_ISREG(datos.st_mode) ? motivoDeError(e) : motivoNoRegular(datos.st_mode));
+        ::close(fd);
+        return r;
+    }
+    FuenteDescriptor fuente(fd);
+    leerLineas(fuente, a);
+    ::close(fd);
+    return r;
+}
+
+LecturaFormulario LeerFormulario(QIODevice& origen) {
+    LecturaFormulario r;
+    auto* archivo = qobject_cast<QFile*>(&origen);
+    Analizador a(r, archivo ? archivo->fileName() : QString());
+    if (!origen.isReadable()) {
+        a.errorDeLectura(QStringLiteral("no está abierto para leer"));
+        return r;
+    }
+    FuenteDispositivo fuente(origen);
+    leerLineas(fuente, a);
+    return r;
+}
+
+} // namespace quertix

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QIODevice;
+
+namespace quertix {
+
+// What Quertix needs to know about a form before it writes code for it: which controls it has
+// (a handler for a TextBox that is not there, or one written without the Index parameter for a
+// control array, would not compile) and which procedures it already declares (Visual Basic
+// refuses a second one of the same name). The form file is read once, as a stream, so a form
+// of any size costs the same little memory; only these lists grow with it.
+
+// One Begin ... End block of the description, the form's own block aside.
+struct ControlFormulario {
+    QString clase;             // as written: "VB.TextBox", "MSComctlLib.Toolbar"
+    QString nombre;            // as written; an array's members share it
+    std::optional<int> indice; // its Index: present for every member of a control array
+    QString contenedor;        // the block it sits in: a frame, a picture box, a menu, the form itself
+                               // (for a container that is itself an array member, the array's name)
+    int linea = 0;             // line of its Begin, from 1
+
+    // The class the generated KeyPress handler is written for.
+    bool esTextBox() const;
+    // Whether Enter may send the focus there. Labels, frames, images, lines, shapes, timers,
+    // menus and the data control never take it, nor the ActiveX controls that have no place
+    // to type or click at run time (common dialog, image list, status bar, toolbar, progress
+    // bar, winsock...). Any other ActiveX class is taken to be an input: those are what
+    // forms carry them for, and refusing one the user knows takes the focus would be worse
+    // than offering one that does not.
+    bool puedeTomarFoco() const;
+};
+
+// A Sub, Function or Property procedure the code part declares.
+struct ProcedimientoFormulario {
+    QString nombre; // as written, without a type character ("Total" for "Function Total$")
+    QString tipo;   // "Sub", "Function", "Property Get", "Property Let" or "Property Set"
+    int linea = 0;  // line its declaration starts on (the first, when it is continued with " _")
+};
+
+// What was read. Reading stops at the first fault, and the lists keep everything read before
+// it, so a caller can still show what a damaged form holds; but only an ok reading says the
+// form holds nothing else.
+struct LecturaFormulario {
+    bool ok = false;
+    QString error;                      // in the user's words, naming the line; empty when ok
+    int lineaError = 0;                 // from 1; 0 when the fault is the file as a whole (missing, empty, a folder)
+    QString nombre;                     // of the form's own block: "frmClientes"
+    QString clase;                      // of the form's own block: "VB.Form", "VB.UserControl"...
+    QList<ControlFormulario> controles; // in file order, every array member on its own
+    QList<ProcedimientoFormulario> procedimientos; // in file order
+
+    // Names are compared as Visual Basic compares them, without regard to case. The lookups
+    // walk the lists: a form has at most a few hundred entries, and nothing here is kept hot.
+
+    // The control of that name; for an array, its first member in the file. Null if none.
+    const ControlFormulario* control(const QString& nombre) const;
+    // True for a control array, even of one member: its events take an Index parameter first.
+    bool esArreglo(const QString& nombre) const;
+    // The procedure of that name (for a property, its first Get, Let or Set). Null if none.
+    const ProcedimientoFormulario* procedimiento(const QString& nombre) const;
+    bool declara(const QString& procedimiento) const;
+    // The TextBoxes one handler can be written for: one entry per name, so an array appears
+    // once, as its first member (one KeyPress serves all of them).
+    QList<ControlFormulario> textBoxes() const;
+    // The number of entries textBoxes() gives.
+    int cantidadTextBoxes() const;
+};
+
+} // namespace quertix
+
+// Plain values: a growing list moves them as bytes.
+Q_DECLARE_TYPEINFO(quertix::ControlFormulario, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(quertix::ProcedimientoFormulario, Q_RELOCATABLE_TYPE);
+
+namespace quertix {
+
+// Reads the form (.frm) or user control (.ctl) file at that path. Anything that is not an
+// existing regular file (a folder, a device, a FIFO) is refused without being opened for
+// reading, so a FIFO cannot hang the caller.
+LecturaFormulario LeerFormulario(const QString& ruta);
+
+// The same, from a device already open for reading, from where it stands to its end. A
+// sequential device is waited on until it has no more to give.
+LecturaFormulario LeerFormulario(QIODevice& origen);
+
+} // namespace quertix
