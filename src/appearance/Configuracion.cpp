@@ -81,4 +81,17 @@ bool GuardarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QStr
     return todo;
 }
 
+void CargarOpciones(EstadoPrincipal& e, AlmacenConfiguracion& almacen, const QString& aplicacion) {
+    e.bFiltrarPegado = LeerBandera(almacen.leer(aplicacion, SeccionOpciones(), QStringLiteral("FiltrarPegado")));
+}
+
+bool GuardarOpciones(const EstadoPrincipal& e, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept {
+    try {
+        return almacen.escribir(aplicacion, SeccionOpciones(), QStringLiteral("FiltrarPegado"),
+                                TextoBandera(e.bFiltrarPegado));
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace quertix

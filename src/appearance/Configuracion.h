@@ -28,4 +28,13 @@ void CargarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QStri
 // could do about it at that moment, so the window need not say anything).
 bool GuardarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept;
 
+// The generator's preferences, in a section of their own ("Opciones") so that the pane's six
+// keys stay as they are: "FiltrarPegado", as "Verdadero" or "Falso". Read at start-up (empty or
+// anything but "Verdadero": off) and written on every close request, like the look.
+inline QString SeccionOpciones() {
+    return QStringLiteral("Opciones");
+}
+void CargarOpciones(EstadoPrincipal& estado, AlmacenConfiguracion& almacen, const QString& aplicacion);
+bool GuardarOpciones(const EstadoPrincipal& estado, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept;
+
 } // namespace quertix

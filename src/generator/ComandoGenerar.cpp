@@ -126,6 +126,7 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLi
     pedido.bNoCopiarPegar = e.bNoCopiarPegar;
     pedido.bMensaje = e.bMensaje;
     pedido.bArreglo = c.formulario && c.formulario->lectura.esArreglo(txtNombre.text());
+    pedido.bFiltrarPegado = e.bFiltrarPegado;
     const QString texto = GenerarCodigo(pedido);
 
     e.bGuardado = false;

@@ -19,6 +19,77 @@ private:
 
 QString Comillas(const QString& texto) { return QLatin1Char('"') + texto + QLatin1Char('"'); }
 
+// Visual Basic refuses a source line longer than this.
+constexpr qsizetype kLineaMaxima = 1023;
+// How much of the literal goes on one line when it must be split: room is left for the
+// indentation, the " & _" at the end and the rest of the statement on the last line.
+constexpr qsizetype kTramoLiteral = 900;
+
+// The terms of a literal as ConjuntoAceptado writes it ("..." and Chr(n) joined with " & "),
+// a quoted term longer than kTramoLiteral cut in several, never between the two quotes that
+// stand for one.
+QStringList TerminosDe(const QString& literal) {
+    QStringList terminos;
+    qsizetype i = 0;
+    while (i < literal.size()) {
+        if (literal.at(i) == QLatin1Char('"')) {
+            QString tramo;
+            ++i;
+            for (; i < literal.size(); ++i) {
+                if (literal.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < literal.size() && literal.at(i + 1) == QLatin1Char('"')) {
+                        tramo += QLatin1String("\"\"");
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                tramo += literal.at(i);
+                if (tramo.size() >= kTramoLiteral) {
+                    terminos.append(Comillas(tramo));
+                    tramo.clear();
+                }
+            }
+            if (!tramo.isEmpty() || terminos.isEmpty())
+                terminos.append(Comillas(tramo));
+        } else {
+            const qsizetype fin = literal.indexOf(QLatin1Char(')'), i);
+            const qsizetype hasta = fin < 0 ? literal.size() : fin + 1;
+            terminos.append(literal.mid(i, hasta - i));
+            i = hasta;
+        }
+        if (literal.mid(i, 3) == QLatin1String(" & "))
+            i += 3;
+    }
+    return terminos;
+}
+
+// The lines of "If InStr(literal, Chr(KeyAscii)) = 0 And ... Then" at `sangria`. On one line
+// whenever it fits, as always; a literal too long for one line (a manual set of many control
+// characters) goes on as many as it needs, joined with " & _", each well within the limit.
+QStringList LineasDelFiltro(const QString& literal, const QString& resto, int sangria) {
+    const QString entera = QLatin1String("If InStr(") + literal + resto;
+    if (sangria * 4 + entera.size() <= kLineaMaxima)
+        return {entera};
+    QStringList lineas;
+    QString actual = QStringLiteral("If InStr(");
+    bool vacia = true; // no term on this line yet
+    for (const QString& t : TerminosDe(literal)) {
+        if (!vacia && actual.size() + 3 + t.size() > kTramoLiteral) {
+            lineas.append(actual + QLatin1String(" & _"));
+            actual = QString(4, QLatin1Char(' ')); // a continued line sits one step in
+            vacia = true;
+        }
+        if (!vacia)
+            actual += QLatin1String(" & ");
+        actual += t;
+        vacia = false;
+    }
+    lineas.append(actual + resto);
+    return lineas;
+}
+
 QString Mensaje(const QString& texto) {
     return QLatin1String("MsgBox ") + Comillas(texto) + QLatin1String(", vbExclamation,") +
            Comillas(QString::fromUtf16(u"Atenci\u00F3n"));
@@ -49,8 +120,14 @@ QString GenerarCodigo(const PedidoGeneracion& p) {
         l.agregar(1, QStringLiteral("Else"));
     }
     if (!p.bSoloLectura) {
-        l.agregar(base + 1, QLatin1String("If InStr(") + p.sAceptados +
-                                QLatin1String(", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then"));
+        const bool respaldo = p.bFiltrarPegado;
+        const QStringList filtro = LineasDelFiltro(
+            p.sAceptados,
+            respaldo ? QStringLiteral(", Chr(KeyAscii)) = 0 And KeyAscii > 31 Then")
+                     : QStringLiteral(", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then"),
+            base + 1);
+        for (const QString& linea : filtro)
+            l.agregar(base + 1, linea);
         if (p.bMensaje)
             l.agregar(base + 2, Mensaje(QString::fromUtf16(u"El caracter digitado no es v\u00E1lido.")));
         l.agregar(base + 2, QStringLiteral("KeyAscii = 0"));
@@ -63,6 +140,41 @@ QString GenerarCodigo(const PedidoGeneracion& p) {
     if (conEnter)
         l.agregar(1, QStringLiteral("End If"));
     l.agregar(0, QStringLiteral("End Sub"));
+    if (p.bFiltrarPegado && !p.bSoloLectura) {
+        // One pass over the text; the caret moves left by what was taken out before it; the
+        // assignment fires Change again, which the static flag lets through untouched.
+        l.agregar(0, QLatin1String("Private Sub ") + n + QLatin1String("_Change(") +
+                         (p.bArreglo ? QStringLiteral("Index As Integer") : QString()) + QLatin1Char(')'));
+        l.agregar(1, QStringLiteral("' Lo pegado y lo que se asigna desde el c\u00F3digo pasan por el mismo filtro."));
+        l.agregar(1, QStringLiteral("Static bLimpiando As Boolean"));
+        l.agregar(1, QStringLiteral("Dim sTexto As String"));
+        l.agregar(1, QStringLiteral("Dim sLimpio As String"));
+        l.agregar(1, QStringLiteral("Dim sCaracter As String"));
+        l.agregar(1, QStringLiteral("Dim lPosicion As Long"));
+        l.agregar(1, QStringLiteral("Dim lQuitados As Long"));
+        l.agregar(1, QStringLiteral("Dim i As Long"));
+        l.agregar(1, QStringLiteral("If bLimpiando Then Exit Sub"));
+        l.agregar(1, QLatin1String("sTexto = ") + caja + QLatin1String(".Text"));
+        l.agregar(1, QLatin1String("lPosicion = ") + caja + QLatin1String(".SelStart"));
+        l.agregar(1, QStringLiteral("For i = 1 To Len(sTexto)"));
+        l.agregar(2, QStringLiteral("sCaracter = Mid$(sTexto, i, 1)"));
+        for (const QString& linea : LineasDelFiltro(p.sAceptados, QStringLiteral(", sCaracter) > 0 Then"), 2))
+            l.agregar(2, linea);
+        l.agregar(3, QStringLiteral("sLimpio = sLimpio & sCaracter"));
+        l.agregar(2, QStringLiteral("ElseIf i <= lPosicion Then"));
+        l.agregar(3, QStringLiteral("lQuitados = lQuitados + 1"));
+        l.agregar(2, QStringLiteral("End If"));
+        l.agregar(1, QStringLiteral("Next i"));
+        l.agregar(1, QStringLiteral("If Len(sLimpio) < Len(sTexto) Then"));
+        l.agregar(2, QStringLiteral("bLimpiando = True"));
+        l.agregar(2, caja + QLatin1String(".Text = sLimpio"));
+        l.agregar(2, caja + QLatin1String(".SelStart = lPosicion - lQuitados"));
+        l.agregar(2, QStringLiteral("bLimpiando = False"));
+        if (p.bMensaje)
+            l.agregar(2, Mensaje(QString::fromUtf16(u"Se quitaron los caracteres no v\u00E1lidos.")));
+        l.agregar(1, QStringLiteral("End If"));
+        l.agregar(0, QStringLiteral("End Sub"));
+    }
     if (p.bNoCopiarPegar) {
         l.agregar(0, QLatin1String("Private Sub ") + n + QLatin1String("_MouseDown(") + indice +
                          QLatin1String("Button As Integer, Shift As Integer, X As Single, Y As Single)"));

@@ -16,6 +16,11 @@ struct PedidoGeneracion {
     // The TextBox is a member of a control array: one handler serves every member, takes the
     // member's Index first and names the box as sNombre(Index).
     bool bArreglo = false;
+    // A Change handler cleans whatever reaches the box without a key (a paste by Shift+Insert,
+    // the context menu or a drop, a value set from code); the KeyPress filter then lets the
+    // editing keys (codes below 32: Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z) through. Never for the
+    // read-only mode, whose value comes from code.
+    bool bFiltrarPegado = false;
 };
 
 // The Visual Basic source of the KeyPress handler (and the MouseDown handler when the lock

@@ -76,6 +76,9 @@ struct EstadoPrincipal {
     QString sManual;
     Bandera bNoCopiarPegar;
     Bandera bMensaje;
+    // "Filtrar también lo pegado": a preference of the user's, kept from one run to the next
+    // and across generations.
+    Bandera bFiltrarPegado;
     QString sCodigo;
     Bandera bGuardado;
     QString sWavGenerar;

@@ -159,6 +159,10 @@ void frmQuertix::construir() {
     auto* capa6 = Capa(new QVBoxLayout(frame6));
     chkCopyPaste = Casilla("chkCopyPaste", QStringLiteral("No Permitir Copiar y Pegar mediante el PopUpMenu."), frame6);
     chkMensaje = Casilla("chkMensaje", QStringLiteral("Incluir un mensaje al digitar un caracter no aceptado"), frame6);
+    chkFiltrarPegado = Casilla("chkFiltrarPegado", T(u"Filtrar tambi\u00E9n lo pegado"), frame6);
+    chkFiltrarPegado->setToolTip(T(u"Agrega un manejador Change que quita lo que no se acepta de lo que llega sin "
+                                   u"teclear: Shift+Insert, el men\u00FA contextual, arrastrar y soltar, o un valor "
+                                   u"asignado desde el c\u00F3digo."));
     auto* label3 = Control(new QLabel(T(u"Control que recibir\u00E1 el foco al precionar Enter:"), frame6), "Label3");
     label3->setWordWrap(true);
     txtEnter = Control(new CajaNombre(CampoNombre::Enter, frame6), "txtEnter",
@@ -166,6 +170,7 @@ void frmQuertix::construir() {
     label3->setBuddy(txtEnter);
     capa6->addWidget(chkCopyPaste);
     capa6->addWidget(chkMensaje);
+    capa6->addWidget(chkFiltrarPegado);
     capa6->addWidget(label3);
     capa6->addWidget(txtEnter);
     izquierda->addWidget(frame6);
@@ -467,6 +472,7 @@ void frmQuertix::conectar() {
             Qt::QueuedConnection);
     });
     connect(cmdGenerar, &QPushButton::clicked, this, &frmQuertix::cmdGenerar_Click);
+    connect(chkFiltrarPegado, &QAbstractButton::toggled, this, [this](bool si) { m_estado.bFiltrarPegado = si; });
     connect(txtResultado, &CajaTextoRica::cambio, this, &frmQuertix::txtResultado_Change);
 }
 
@@ -521,6 +527,9 @@ void frmQuertix::arrancar() {
     GanchosArranque g;
     g.cargarConfiguracion = [this] {
         CargarConfiguracion(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
+        CargarOpciones(m_estado, *m_servicios.almacen, m_servicios.nombreAplicacion);
+        const QSignalBlocker bloqueo(chkFiltrarPegado);
+        chkFiltrarPegado->setChecked(m_estado.bFiltrarPegado);
     };
     g.fuenteArial = [this] {
         QFont f = txtResultado->font();
@@ -649,6 +658,7 @@ void frmQuertix::acercaQuertix_Click() {
 void frmQuertix::closeEvent(QCloseEvent* evento) {
     // The look is stored on every close request, also when the guard then keeps the window.
     GuardarConfiguracion(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
+    GuardarOpciones(m_estado, *m_servicios.almacen, m_servicios.nombreAplicacion);
     if (!GuardiaCierre(*m_contexto)) {
         evento->ignore();
         return;

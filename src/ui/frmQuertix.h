@@ -80,6 +80,7 @@ private:
     CajaNombre* txtEnter = nullptr;
     QAbstractButton* chkCopyPaste = nullptr;
     QAbstractButton* chkMensaje = nullptr;
+    QAbstractButton* chkFiltrarPegado = nullptr;
     QAbstractButton* optAuto = nullptr;
     QAbstractButton* optManual = nullptr;
     QLabel* Label4 = nullptr;

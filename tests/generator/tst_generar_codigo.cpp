@@ -1,4 +1,7 @@
+#include "generator/ConjuntoAceptado.h"
 #include "generator/GenerarCodigo.h"
+#include "model/Arranque.h"
+#include "support/LiteralVB.h"
 
 #include <QTest>
 
@@ -15,6 +18,8 @@ private slots:
     void arregloDeControles();
     void procedimientosDelCodigo_data();
     void procedimientosDelCodigo();
+    void literalLargoEnVariasLineas();
+    void respaldoDeLoPegado();
 };
 
 namespace {
@@ -212,6 +217,99 @@ void TstGenerarCodigo::procedimientosDelCodigo() {
     QFETCH(QString, codigo);
     QFETCH(QStringList, nombres);
     QCOMPARE(ProcedimientosDelCodigo(codigo), nombres);
+}
+
+// Visual Basic refuses a line over 1023 characters. A manual set of many control characters
+// (each written as Chr(n)) makes a literal longer than that: it goes on continued lines, each
+// within the limit, and reads back as the same set. A literal that fits stays on one line.
+void TstGenerarCodigo::literalLargoEnVariasLineas() {
+    EstadoPrincipal e;
+    GuardarClasesFijas(e);
+    QString controles;
+    for (int i = 0; i < 100; ++i)
+        controles += QChar(1 + i % 31);
+    const ConjuntoAceptado conjunto(e.sLetrasTildeMayMin + e.sNumeros + e.sOperadores + e.sSignos + "\"" + controles);
+    for (const bool conEnter : {false, true}) {
+        PedidoGeneracion p;
+        p.sNombre = "txtLargo";
+        p.sControlEnter = conEnter ? "cmdSiguiente" : "";
+        p.sAceptados = conjunto.literal();
+        QVERIFY(p.sAceptados.size() > 1023);
+        const QStringList lineas = GenerarCodigo(p).split("\r\n");
+        QString unida;
+        int continuaciones = 0;
+        for (const QString& l : lineas) {
+            QVERIFY2(l.size() <= 1023, qPrintable(QString::number(l.size())));
+            if (l.contains("If InStr(") || !unida.isEmpty()) {
+                const bool sigue = l.endsWith(" & _");
+                unida += l.trimmed().chopped(sigue ? 1 : 0);
+                if (!sigue)
+                    break;
+                ++continuaciones;
+            }
+        }
+        QVERIFY(continuaciones >= 1 && continuaciones <= 24);
+        QVERIFY(unida.startsWith("If InStr("));
+        QVERIFY(unida.endsWith(", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then"));
+        const QString literal = unida.mid(9, unida.size() - 9 - QString(", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then").size());
+        QCOMPARE(pruebas::LeerLiteralVB(literal), std::optional<QString>(conjunto.caracteres()));
+    }
+    // Short ones keep their one line, byte for byte.
+    PedidoGeneracion corto;
+    corto.sNombre = "txtA";
+    corto.sAceptados = ConjuntoAceptado("ab" + controles.left(5)).literal();
+    QVERIFY(GenerarCodigo(corto).contains("    If InStr(" + corto.sAceptados + ", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then\r\n"));
+}
+
+// The paste backstop: KeyPress lets the editing keys through, and a Change handler cleans in
+// one pass what arrives without a key, keeping the caret and showing the message once. Not
+// for the read-only mode.
+void TstGenerarCodigo::respaldoDeLoPegado() {
+    PedidoGeneracion p;
+    p.sNombre = "txtDato";
+    p.sAceptados = "\"1234567890\"";
+    p.bMensaje = true;
+    p.bArreglo = true;
+    p.bFiltrarPegado = true;
+    const QString esperado = QString::fromUtf16(
+        u"'///////////////////////////////////Quertix: txtDato//////////////////////////////\r\n"
+        u"Private Sub txtDato_KeyPress(Index As Integer, KeyAscii As Integer)\r\n"
+        u"    If InStr(\"1234567890\", Chr(KeyAscii)) = 0 And KeyAscii > 31 Then\r\n"
+        u"        MsgBox \"El caracter digitado no es v\u00e1lido.\", vbExclamation,\"Atenci\u00f3n\"\r\n"
+        u"        KeyAscii = 0\r\n"
+        u"    End If\r\n"
+        u"End Sub\r\n"
+        u"Private Sub txtDato_Change(Index As Integer)\r\n"
+        u"    ' Lo pegado y lo que se asigna desde el c\u00f3digo pasan por el mismo filtro.\r\n"
+        u"    Static bLimpiando As Boolean\r\n"
+        u"    Dim sTexto As String\r\n"
+        u"    Dim sLimpio As String\r\n"
+        u"    Dim sCaracter As String\r\n"
+        u"    Dim lPosicion As Long\r\n"
+        u"    Dim lQuitados As Long\r\n"
+        u"    Dim i As Long\r\n"
+        u"    If bLimpiando Then Exit Sub\r\n"
+        u"    sTexto = txtDato(Index).Text\r\n"
+        u"    lPosicion = txtDato(Index).SelStart\r\n"
+        u"    For i = 1 To Len(sTexto)\r\n"
+        u"        sCaracter = Mid$(sTexto, i, 1)\r\n"
+        u"        If InStr(\"1234567890\", sCaracter) > 0 Then\r\n"
+        u"            sLimpio = sLimpio & sCaracter\r\n"
+        u"        ElseIf i <= lPosicion Then\r\n"
+        u"            lQuitados = lQuitados + 1\r\n"
+        u"        End If\r\n"
+        u"    Next i\r\n"
+        u"    If Len(sLimpio) < Len(sTexto) Then\r\n"
+        u"        bLimpiando = True\r\n"
+        u"        txtDato(Index).Text = sLimpio\r\n"
+        u"        txtDato(Index).SelStart = lPosicion - lQuitados\r\n"
+        u"        bLimpiando = False\r\n"
+        u"        MsgBox \"Se quitaron los caracteres no v\u00e1lidos.\", vbExclamation,\"Atenci\u00f3n\"\r\n"
+        u"    End If\r\n"
+        u"End Sub");
+    QCOMPARE(GenerarCodigo(p), esperado);
+    p.bSoloLectura = true;
+    QVERIFY(!GenerarCodigo(p).contains("_Change("));
 }
 
 QTEST_APPLESS_MAIN(TstGenerarCodigo)

@@ -24,10 +24,13 @@ struct VentanaPrueba {
     std::shared_ptr<AlmacenMemoria> almacen = std::make_shared<AlmacenMemoria>();
     std::unique_ptr<frmQuertix> w;
 
-    // ajustes: what the settings store holds before the window starts, by key of its section.
+    // ajustes: what the settings store holds before the window starts, by key of the pane's
+    // section, or as "section/key" for another one.
     explicit VentanaPrueba(const QStringList& sonidos = {}, const QMap<QString, QString>& ajustes = {}) {
         for (auto i = ajustes.begin(); i != ajustes.end(); ++i)
-            almacen->valores.insert("quertix-prueba/txtResultado/" + i.key(), i.value());
+            almacen->valores.insert(QLatin1String("quertix-prueba/") +
+                                        (i.key().contains('/') ? i.key() : "txtResultado/" + i.key()),
+                                    i.value());
         if (!sonidos.isEmpty())
             QDir(carpeta.path()).mkpath("GenerarWav");
         for (const QString& s : sonidos) {

@@ -94,6 +94,7 @@ private slots:
     void palabraReservada();
     void fuenteGuardadaSinCambiosSeConserva();
     void formularioAbiertoOfreceSusControles();
+    void filtrarLoPegadoSeRecuerdaYGenera();
     void generarContraElFormulario_data();
     void generarContraElFormulario();
     void guardarFrmNoRepiteProcedimientos();
@@ -109,6 +110,7 @@ void TstVentana::controles_data() {
         {"Frame6", "Datos Opcionales"},
         {"chkCopyPaste", "No Permitir Copiar y Pegar mediante el PopUpMenu."},
         {"chkMensaje", "Incluir un mensaje al digitar un caracter no aceptado"},
+        {"chkFiltrarPegado", T(u"Filtrar tambi\u00e9n lo pegado")},
         {"Label3", T(u"Control que recibir\u00e1 el foco al precionar Enter:")},
         {"Frame8", ""},
         {"optAuto", T(u"Autom\u00e1tico")},
@@ -812,15 +814,16 @@ void TstVentana::ordenDeCierre() {
     v.dialogos->respuestas = {Respuesta::Cancelar};
     v.w->close();
     QVERIFY(v.w->isVisible());
+    // The pane's six keys, then the generator's preference in its own section.
     QCOMPARE(v.almacen->escrituras,
-             (QStringList{"Font", "FontBold", "FontItalic", "FontSize", "FontColor", "BackColor"}));
+             (QStringList{"Font", "FontBold", "FontItalic", "FontSize", "FontColor", "BackColor", "FiltrarPegado"}));
     QVERIFY(v.w->estado().colNombres);
     // Yes, then the save dialog cancelled: still open, asked again next time.
     v.dialogos->respuestas = {Respuesta::Si};
     v.dialogos->archivos = {std::nullopt};
     QTest::keyClick(v.w.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(v.w->isVisible());
-    QCOMPARE(v.almacen->escrituras.size(), 12);
+    QCOMPARE(v.almacen->escrituras.size(), 14);
     v.dialogos->respuestas = {Respuesta::No};
     v.w->despachar(v.w->boton(15));
     QVERIFY(!v.w->isVisible());
@@ -1254,6 +1257,40 @@ void TstVentana::guardarFrmNoRepiteProcedimientos() {
     QVERIFY(v.dialogos->mensajes.last().texto.contains("ya tiene el procedimiento txtDato_KeyPress."));
     QVERIFY(v.w->estado().sCodigo.isEmpty());
     QVERIFY(v.dialogos->agotado());
+}
+
+// "Filtrar también lo pegado" survives the generations and the runs, and puts the Change
+// backstop after the KeyPress handler; off, the handler is the one of always.
+void TstVentana::filtrarLoPegadoSeRecuerdaYGenera() {
+    QString codigoSin;
+    {
+        VentanaPrueba v;
+        v.w->panel().elegirTipo(2);
+        v.hijo<QLineEdit>("txtNombre")->setText("txtA");
+        v.w->cmdGenerar_Click();
+        codigoSin = v.w->estado().sCodigo;
+        QVERIFY(!codigoSin.contains("_Change("));
+    }
+    VentanaPrueba v;
+    auto* chk = v.hijo<QAbstractButton>("chkFiltrarPegado");
+    QVERIFY(!chk->isChecked());
+    Clic(chk);
+    QVERIFY(v.w->estado().bFiltrarPegado);
+    v.w->panel().elegirTipo(2);
+    v.hijo<QLineEdit>("txtNombre")->setText("txtA");
+    v.w->cmdGenerar_Click();
+    const QString& codigo = v.w->estado().sCodigo;
+    QVERIFY(codigo.contains("And KeyAscii > 31 Then"));
+    QVERIFY(codigo.contains("Private Sub txtA_Change()"));
+    QVERIFY(chk->isChecked()); // a preference, not one of the options a generation clears
+    v.dialogos->respuestas = {Respuesta::No};
+    QVERIFY(v.w->close());
+    QCOMPARE(v.almacen->valores.value("quertix-prueba/Opciones/FiltrarPegado"), QString("Verdadero"));
+
+    // The next start reads it back: the box is ticked and the next handler has its backstop.
+    VentanaPrueba otra({}, {{"Opciones/FiltrarPegado", "Verdadero"}});
+    QVERIFY(otra.hijo<QAbstractButton>("chkFiltrarPegado")->isChecked());
+    QVERIFY(otra.w->estado().bFiltrarPegado);
 }
 
 QTEST_MAIN(TstVentana)
