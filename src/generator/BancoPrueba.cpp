@@ -39,4 +39,30 @@ ResultadoPrueba ProbarTeclas(const ConjuntoAceptado& conjunto, const QString& te
     return r;
 }
 
+RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas, bool respaldo) {
+    // The backstop exists only where there is a filter: a read-only box gets none.
+    const bool conRespaldo = respaldo && !conjunto.vacio();
+    const auto filtrado = [&](const QString& texto) {
+        QString r;
+        for (QChar ch : texto)
+            if (conjunto.caracteres().contains(ch))
+                r.append(ch);
+        return r;
+    };
+    const auto ajeno = [&](const QString& texto) { return filtrado(texto) != texto; };
+    RutasPrueba r;
+    r.tecleado = ProbarTeclas(conjunto, teclas).aceptado;
+    if (conRespaldo)
+        r.tecleado = filtrado(r.tecleado); // a Tab that the filter now lets through is cleaned after
+    // What a paste brings is the sample's characters as they are; none can come that the code
+    // page has no byte for.
+    const QString pegado = cp1252::soloRepresentables(teclas);
+    const bool pasaCtrlV = conRespaldo || conjunto.admite(22);
+    r.ctrlV = pasaCtrlV ? (conRespaldo ? filtrado(pegado) : pegado) : QString();
+    r.sinTecla = conRespaldo ? filtrado(pegado) : pegado;
+    r.ctrlVDejaPasar = ajeno(r.ctrlV);
+    r.sinTeclaDejaPasar = ajeno(r.sinTecla);
+    return r;
+}
+
 } // namespace quertix

@@ -19,6 +19,21 @@ struct ResultadoPrueba {
 // in a one-line TextBox; Backspace that passes removes the last character.
 ResultadoPrueba ProbarTeclas(const ConjuntoAceptado& conjunto, const QString& teclas);
 
+// What the same sample leaves in the generated TextBox by each way it can arrive. Typed, key
+// by key (as ProbarTeclas); by Ctrl+V, whose key code 22 the KeyPress filter sees, and which
+// pastes nothing when the filter drops it; and by Shift+Insert, the context menu or a drop,
+// which no KeyPress ever sees. With the paste backstop the last two are cleaned by the
+// Change handler, and code 22 passes.
+struct RutasPrueba {
+    QString tecleado;
+    QString ctrlV;
+    QString sinTecla;
+    // True when that route lets a character the set does not accept into the box.
+    bool ctrlVDejaPasar = false;
+    bool sinTeclaDejaPasar = false;
+};
+RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas, bool respaldo);
+
 // A character as the rejected list shows it: control characters as their visible symbols.
 QString CaracterVisible(QChar c);
 

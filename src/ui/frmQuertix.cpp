@@ -193,7 +193,28 @@ void frmQuertix::construir() {
     capaPrueba->addWidget(txtProbar, 0, 1);
     capaPrueba->addWidget(lblRechazados, 1, 0);
     capaPrueba->addWidget(txtRechazados, 1, 1);
-    capaPrueba->setRowStretch(2, 1);
+    // The same sample by the routes that are no typing: what the real TextBox would hold.
+    const auto ruta = [&](const char* nombre, const QString& rotulo, const QString& ayuda, int fila) {
+        auto* etiqueta = new QLabel(rotulo, framePrueba);
+        auto* campo = Control(new QLineEdit(framePrueba), nombre, rotulo.chopped(1));
+        campo->setReadOnly(true);
+        campo->setFocusPolicy(Qt::ClickFocus);
+        campo->setToolTip(ayuda);
+        etiqueta->setBuddy(campo);
+        capaPrueba->addWidget(etiqueta, fila, 0);
+        capaPrueba->addWidget(campo, fila, 1);
+        return campo;
+    };
+    txtConCtrlV = ruta("txtConCtrlV", QStringLiteral("Con Ctrl+V:"),
+                       QStringLiteral("Lo que quedar\u00EDa al pegar la prueba con Ctrl+V."), 2);
+    txtSinTeclado = ruta("txtSinTeclado", QStringLiteral("Sin teclado:"),
+                         QStringLiteral("Lo que quedar\u00EDa al pegar la prueba con May\u00FAs+Insert, el men\u00FA "
+                                        "contextual o arrastr\u00E1ndola: ning\u00FAn KeyPress la ve."),
+                         3);
+    lblRutas = Control(new QLabel(framePrueba), "lblRutas");
+    lblRutas->setWordWrap(true);
+    capaPrueba->addWidget(lblRutas, 4, 0, 1, 2);
+    capaPrueba->setRowStretch(5, 1);
     izquierda->addWidget(framePrueba, 1);
 
     // Right column: presets with the Generate button, then the manual classes.
@@ -281,7 +302,7 @@ void frmQuertix::construir() {
     txtResultado->setObjectName(QStringLiteral("txtResultado"));
     txtResultado->setAccessibleName(T(u"C\u00F3digo Resultante"));
     txtResultado->setFont(Fuente(QStringLiteral("Arial"), 9, true));
-    txtResultado->setMinimumHeight(80);
+    txtResultado->setMinimumHeight(72);
     // Tab moves on through the window as everywhere else; the code is indented with spaces.
     txtResultado->setTabChangesFocus(true);
     capa5->addWidget(txtResultado);
@@ -472,7 +493,10 @@ void frmQuertix::conectar() {
             Qt::QueuedConnection);
     });
     connect(cmdGenerar, &QPushButton::clicked, this, &frmQuertix::cmdGenerar_Click);
-    connect(chkFiltrarPegado, &QAbstractButton::toggled, this, [this](bool si) { m_estado.bFiltrarPegado = si; });
+    connect(chkFiltrarPegado, &QAbstractButton::toggled, this, [this](bool si) {
+        m_estado.bFiltrarPegado = si;
+        actualizarBanco();
+    });
     connect(txtResultado, &CajaTextoRica::cambio, this, &frmQuertix::txtResultado_Change);
 }
 
@@ -595,6 +619,24 @@ void frmQuertix::actualizarBanco() {
     for (QChar c : r.rechazados)
         visibles << CaracterVisible(c);
     txtRechazados->setText(visibles.join(QLatin1Char(' ')));
+
+    const RutasPrueba rutas = ProbarRutas(ConjuntoAceptado::DelEstado(m_estado, m_panel.modoManual()),
+                                          txtProbar->teclas(), m_estado.bFiltrarPegado);
+    txtConCtrlV->setText(rutas.ctrlV);
+    txtSinTeclado->setText(rutas.sinTecla);
+    QStringList abiertas;
+    if (rutas.ctrlVDejaPasar)
+        abiertas << QStringLiteral("Ctrl+V");
+    if (rutas.sinTeclaDejaPasar)
+        abiertas << QStringLiteral("May\u00FAs+Insert, el men\u00FA contextual y arrastrar");
+    const QString aviso =
+        abiertas.isEmpty()
+            ? QString()
+            : QStringLiteral("Dejan entrar lo rechazado: ") + abiertas.join(QStringLiteral("; ")) +
+                  (m_estado.bFiltrarPegado ? QStringLiteral(".")
+                                           : QStringLiteral(". Marque \u00ABFiltrar tambi\u00E9n lo pegado\u00BB."));
+    lblRutas->setText(aviso);
+    lblRutas->setAccessibleName(aviso);
 }
 
 void frmQuertix::despachar(QAction* b) {

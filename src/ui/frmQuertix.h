@@ -100,6 +100,9 @@ private:
     QPushButton* cmdGenerar = nullptr;
     CajaPrueba* txtProbar = nullptr;
     QLineEdit* txtRechazados = nullptr;
+    QLineEdit* txtConCtrlV = nullptr;
+    QLineEdit* txtSinTeclado = nullptr;
+    QLabel* lblRutas = nullptr;
     CajaTextoRica* txtResultado = nullptr;
     QLineEdit* txtFont = nullptr;
     QToolBar* TBTextBox = nullptr;

@@ -16,6 +16,8 @@ private slots:
     void muestras();
     void cadaCodigoCoincideConElLiteral_data();
     void cadaCodigoCoincideConElLiteral();
+    void rutas_data();
+    void rutas();
 };
 
 void TstBancoPrueba::muestras_data() {
@@ -88,6 +90,48 @@ void TstBancoPrueba::cadaCodigoCoincideConElLiteral() {
         QCOMPARE(r.rechazados.isEmpty(), handler || k == 8);
     }
     QCOMPARE(codigo.contains("InStr("), !c.vacio());
+}
+
+void TstBancoPrueba::rutas_data() {
+    QTest::addColumn<QString>("componentes"); // the accepted characters
+    QTest::addColumn<bool>("respaldo");
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("ctrlV");
+    QTest::addColumn<QString>("sinTecla");
+    QTest::newRow("sin respaldo: Ctrl+V no pega, Shift+Insert trae todo")
+        << "1234567890" << false << "12a3" << "123" << "" << "12a3";
+    QTest::newRow("con respaldo: las dos rutas llegan limpias") << "1234567890" << true << "12a3" << "123" << "123"
+                                                                << "123";
+    QTest::newRow("un Ctrl+V aceptado por el conjunto pega sin filtrar")
+        << QString("12") + QChar(22) << false << "1x2" << "12" << "1x2" << "1x2";
+    QTest::newRow("solo lectura: sin respaldo aunque se pida") << "" << true << "ab" << "" << "" << "ab";
+    QTest::newRow("un tabulador que deja pasar el respaldo se limpia despues")
+        << "ab" << true << "a\tb" << "ab" << "ab" << "ab";
+}
+
+// What each way in leaves in the box: the paste routes never see KeyPress, so only the
+// backstop keeps out what typing cannot bring.
+void TstBancoPrueba::rutas() {
+    QFETCH(QString, componentes);
+    QFETCH(bool, respaldo);
+    QFETCH(QString, teclas);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, ctrlV);
+    QFETCH(QString, sinTecla);
+    const RutasPrueba r = ProbarRutas(ConjuntoAceptado(componentes), teclas, respaldo);
+    QCOMPARE(r.tecleado, tecleado);
+    QCOMPARE(r.ctrlV, ctrlV);
+    QCOMPARE(r.sinTecla, sinTecla);
+    const ConjuntoAceptado c(componentes);
+    const auto ajeno = [&](const QString& t) {
+        for (QChar ch : t)
+            if (!c.caracteres().contains(ch))
+                return true;
+        return false;
+    };
+    QCOMPARE(r.ctrlVDejaPasar, ajeno(ctrlV));
+    QCOMPARE(r.sinTeclaDejaPasar, ajeno(sinTecla));
 }
 
 QTEST_APPLESS_MAIN(TstBancoPrueba)

@@ -95,6 +95,7 @@ private slots:
     void fuenteGuardadaSinCambiosSeConserva();
     void formularioAbiertoOfreceSusControles();
     void filtrarLoPegadoSeRecuerdaYGenera();
+    void bancoPorRuta();
     void generarContraElFormulario_data();
     void generarContraElFormulario();
     void guardarFrmNoRepiteProcedimientos();
@@ -1291,6 +1292,27 @@ void TstVentana::filtrarLoPegadoSeRecuerdaYGenera() {
     VentanaPrueba otra({}, {{"Opciones/FiltrarPegado", "Verdadero"}});
     QVERIFY(otra.hijo<QAbstractButton>("chkFiltrarPegado")->isChecked());
     QVERIFY(otra.w->estado().bFiltrarPegado);
+}
+
+// The bench shows what each route leaves and says plainly which let rejected characters in;
+// ticking the backstop closes them, live.
+void TstVentana::bancoPorRuta() {
+    VentanaPrueba v;
+    v.w->panel().elegirTipo(2); // Enteros
+    auto* txtProbar = v.hijo<QLineEdit>("txtProbar");
+    txtProbar->setFocus();
+    Escribir(txtProbar, "12a3");
+    QCOMPARE(txtProbar->text(), QString("123"));
+    QCOMPARE(v.hijo<QLineEdit>("txtConCtrlV")->text(), QString());
+    QCOMPARE(v.hijo<QLineEdit>("txtSinTeclado")->text(), QString("12a3"));
+    QCOMPARE(v.hijo<QLineEdit>("txtSinTeclado")->accessibleName(), QString("Sin teclado"));
+    auto* aviso = v.hijo<QLabel>("lblRutas");
+    QCOMPARE(aviso->text(), T(u"Dejan entrar lo rechazado: Mayús+Insert, el menú contextual y arrastrar. Marque "
+                              u"«Filtrar también lo pegado»."));
+    Clic(v.hijo<QWidget>("chkFiltrarPegado"));
+    QCOMPARE(v.hijo<QLineEdit>("txtConCtrlV")->text(), QString("123"));
+    QCOMPARE(v.hijo<QLineEdit>("txtSinTeclado")->text(), QString("123"));
+    QVERIFY(aviso->text().isEmpty());
 }
 
 QTEST_MAIN(TstVentana)
