@@ -17,11 +17,50 @@ QString CaracterVisible(QChar c) {
     return QString(c);
 }
 
-ResultadoPrueba ProbarTeclas(const ConjuntoAceptado& conjunto, const QString& teclas) {
+bool AdmiteNumeroBienFormado(const ConjuntoAceptado& conjunto) {
+    const QString& c = conjunto.caracteres();
+    bool cifras = false;
+    for (QChar ch : c)
+        cifras = cifras || ch.isDigit();
+    return cifras && (c.contains(QLatin1Char('.')) || c.contains(QLatin1Char(',')) || c.contains(QLatin1Char('-')));
+}
+
+namespace {
+
+// What the handler's number branch does with a key that passed the set, typed at the end of
+// `texto` (the bench always types at the end): the key to insert, or 0.
+QChar ClaveNumero(const ConjuntoAceptado& conjunto, const QString& texto, QChar ch, const ReglasNumero& n) {
+    const QString& c = conjunto.caracteres();
+    const bool conSeparador = c.contains(QLatin1Char('.')) || c.contains(QLatin1Char(','));
+    const bool conSigno = c.contains(QLatin1Char('-'));
+    if (conSeparador && (ch == QLatin1Char('.') || ch == QLatin1Char(',')))
+        return texto.contains(n.separador) ? QChar() : n.separador;
+    if (conSigno && ch == QLatin1Char('-'))
+        return texto.isEmpty() ? ch : QChar();
+    const qsizetype separador = texto.indexOf(n.separador);
+    if (conSeparador && n.decimales > 0 && separador >= 0 && texto.size() - separador - 1 >= n.decimales)
+        return QChar();
+    return ch;
+}
+
+ResultadoPrueba Probar(const ConjuntoAceptado& conjunto, const QString& teclas, const ReglasNumero* numero) {
     ResultadoPrueba r;
     for (QChar ch : teclas) {
         const int keyAscii = cp1252::byteDe(ch); // -1: no key can bring this character
-        const bool pasa = keyAscii > 0 && conjunto.admite(keyAscii);
+        const bool separador = numero && (ch == QLatin1Char('.') || ch == QLatin1Char(',')) &&
+                               (conjunto.caracteres().contains(QLatin1Char('.')) ||
+                                conjunto.caracteres().contains(QLatin1Char(',')));
+        // Either separator key is the system's separator, whichever of the two the set has.
+        bool pasa = separador || (keyAscii > 0 && conjunto.admite(keyAscii));
+        if (pasa && numero && keyAscii > 31) {
+            const QChar clave = ClaveNumero(conjunto, r.aceptado, ch, *numero);
+            if (clave.isNull()) {
+                if (!r.rechazados.contains(ch))
+                    r.rechazados.append(ch);
+                continue;
+            }
+            ch = clave;
+        }
         if (!pasa) {
             // Backspace is a key, not a character: a read-only box simply ignores it.
             if (keyAscii != 8 && !r.rechazados.contains(ch))
@@ -39,7 +78,18 @@ ResultadoPrueba ProbarTeclas(const ConjuntoAceptado& conjunto, const QString& te
     return r;
 }
 
-RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas, bool respaldo) {
+} // namespace
+
+ResultadoPrueba ProbarTeclas(const ConjuntoAceptado& conjunto, const QString& teclas) {
+    return Probar(conjunto, teclas, nullptr);
+}
+
+ResultadoPrueba ProbarTeclas(const ConjuntoAceptado& conjunto, const QString& teclas, const ReglasNumero& numero) {
+    return Probar(conjunto, teclas, &numero);
+}
+
+RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas, bool respaldo,
+                        const ReglasNumero* numero) {
     // The backstop exists only where there is a filter: a read-only box gets none.
     const bool conRespaldo = respaldo && !conjunto.vacio();
     const auto filtrado = [&](const QString& texto) {
@@ -51,7 +101,7 @@ RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas,
     };
     const auto ajeno = [&](const QString& texto) { return filtrado(texto) != texto; };
     RutasPrueba r;
-    r.tecleado = ProbarTeclas(conjunto, teclas).aceptado;
+    r.tecleado = Probar(conjunto, teclas, numero).aceptado;
     if (conRespaldo)
         r.tecleado = filtrado(r.tecleado); // a Tab that the filter now lets through is cleaned after
     // What a paste brings is the sample's characters as they are; none can come that the code

@@ -19,6 +19,19 @@ struct ResultadoPrueba {
 // in a one-line TextBox; Backspace that passes removes the last character.
 ResultadoPrueba ProbarTeclas(const ConjuntoAceptado& conjunto, const QString& teclas);
 
+// The shape "Número bien formado" keeps, as the handler judges it key by key, and the
+// decimal separator of the system the form runs on ("." or ",").
+struct ReglasNumero {
+    int decimales = 0; // 0: any
+    QChar separador = QLatin1Char('.');
+};
+// The same, with the handler's number checks as well: a key the shape refuses is dropped and
+// counted as rejected; "." or "," that passes becomes the separator.
+ResultadoPrueba ProbarTeclas(const ConjuntoAceptado& conjunto, const QString& teclas, const ReglasNumero& numero);
+
+// Whether "Número bien formado" applies to a set: digits with a decimal separator or a minus.
+bool AdmiteNumeroBienFormado(const ConjuntoAceptado& conjunto);
+
 // What the same sample leaves in the generated TextBox by each way it can arrive. Typed, key
 // by key (as ProbarTeclas); by Ctrl+V, whose key code 22 the KeyPress filter sees, and which
 // pastes nothing when the filter drops it; and by Shift+Insert, the context menu or a drop,
@@ -32,7 +45,8 @@ struct RutasPrueba {
     bool ctrlVDejaPasar = false;
     bool sinTeclaDejaPasar = false;
 };
-RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas, bool respaldo);
+RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas, bool respaldo,
+                        const ReglasNumero* numero = nullptr);
 
 // A character as the rejected list shows it: control characters as their visible symbols.
 QString CaracterVisible(QChar c);

@@ -1,5 +1,6 @@
 #include "generator/ComandoGenerar.h"
 
+#include "generator/BancoPrueba.h"
 #include "generator/CamposNombre.h"
 #include "generator/ConjuntoAceptado.h"
 #include "generator/GenerarCodigo.h"
@@ -127,6 +128,11 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLi
     pedido.bMensaje = e.bMensaje;
     pedido.bArreglo = c.formulario && c.formulario->lectura.esArreglo(txtNombre.text());
     pedido.bFiltrarPegado = e.bFiltrarPegado;
+    pedido.bNumeroBienFormado = e.bNumeroBienFormado && AdmiteNumeroBienFormado(conjunto);
+    pedido.iDecimales = e.iDecimales;
+    pedido.bConSeparador =
+        conjunto.caracteres().contains(QLatin1Char('.')) || conjunto.caracteres().contains(QLatin1Char(','));
+    pedido.bConSigno = conjunto.caracteres().contains(QLatin1Char('-'));
     const QString texto = GenerarCodigo(pedido);
 
     e.bGuardado = false;

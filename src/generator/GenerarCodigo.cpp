@@ -68,12 +68,13 @@ QStringList TerminosDe(const QString& literal) {
 // The lines of "If InStr(literal, Chr(KeyAscii)) = 0 And ... Then" at `sangria`. On one line
 // whenever it fits, as always; a literal too long for one line (a manual set of many control
 // characters) goes on as many as it needs, joined with " & _", each well within the limit.
-QStringList LineasDelFiltro(const QString& literal, const QString& resto, int sangria) {
-    const QString entera = QLatin1String("If InStr(") + literal + resto;
+QStringList LineasDelFiltro(const QString& literal, const QString& resto, int sangria,
+                            const QString& prefijo = QStringLiteral("If ")) {
+    const QString entera = prefijo + QLatin1String("InStr(") + literal + resto;
     if (sangria * 4 + entera.size() <= kLineaMaxima)
         return {entera};
     QStringList lineas;
-    QString actual = QStringLiteral("If InStr(");
+    QString actual = prefijo + QLatin1String("InStr(");
     bool vacia = true; // no term on this line yet
     for (const QString& t : TerminosDe(literal)) {
         if (!vacia && actual.size() + 3 + t.size() > kTramoLiteral) {
@@ -95,6 +96,53 @@ QString Mensaje(const QString& texto) {
            Comillas(QString::fromUtf16(u"Atenci\u00F3n"));
 }
 
+// KeyPress's filter when it also keeps a number well formed, judged on the text the key would
+// leave: what stands before the selection it replaces and what stands after it. "." and ","
+// are taken for the separator before the set is asked, so that either key gives the one of
+// the system the form runs on (CDbl then reads the value back).
+void EscribirNumeroBienFormado(Lineas& l, const PedidoGeneracion& p, const QString& caja, int s,
+                               const QString& restoFiltro) {
+    l.agregar(s, QStringLiteral("' Un n\u00FAmero bien formado: el signo al principio, un separador decimal") +
+                     (p.iDecimales > 0 && p.bConSeparador
+                          ? QStringLiteral(" y hasta ") + QString::number(p.iDecimales) +
+                                (p.iDecimales == 1 ? QStringLiteral(" decimal.") : QStringLiteral(" decimales."))
+                          : QStringLiteral(".")));
+    l.agregar(s, QLatin1String("sAntes = Left$(") + caja + QLatin1String(".Text, ") + caja + QLatin1String(".SelStart)"));
+    l.agregar(s, QLatin1String("sDespues = Mid$(") + caja + QLatin1String(".Text, ") + caja +
+                     QLatin1String(".SelStart + ") + caja + QLatin1String(".SelLength + 1)"));
+    l.agregar(s, QStringLiteral("sSeparador = Mid$(CStr(0.5), 2, 1)"));
+    l.agregar(s, QStringLiteral("lSeparador = InStr(sAntes, sSeparador)"));
+    QString entrada = QStringLiteral("If ");
+    if (p.bConSeparador) {
+        l.agregar(s, QStringLiteral("If KeyAscii = 44 Or KeyAscii = 46 Then"));
+        l.agregar(s + 1, QStringLiteral("If InStr(sAntes & sDespues, sSeparador) > 0 Or Left$(sDespues, 1) = \"-\" Then"));
+        l.agregar(s + 2, QStringLiteral("KeyAscii = 0"));
+        l.agregar(s + 1, QStringLiteral("Else"));
+        l.agregar(s + 2, QStringLiteral("KeyAscii = Asc(sSeparador)"));
+        l.agregar(s + 1, QStringLiteral("End If"));
+        entrada = QStringLiteral("ElseIf ");
+    }
+    for (const QString& linea : LineasDelFiltro(p.sAceptados, restoFiltro, s, entrada))
+        l.agregar(s, linea);
+    l.agregar(s + 1, QStringLiteral("KeyAscii = 0"));
+    if (p.bConSigno) {
+        l.agregar(s, QStringLiteral("ElseIf KeyAscii = 45 Then"));
+        l.agregar(s + 1, QStringLiteral("If Len(sAntes) > 0 Or InStr(sDespues, \"-\") > 0 Then KeyAscii = 0"));
+    }
+    // Nothing goes in front of the minus.
+    l.agregar(s, QStringLiteral("ElseIf KeyAscii > 31 And Left$(sDespues, 1) = \"-\" Then"));
+    l.agregar(s + 1, QStringLiteral("KeyAscii = 0"));
+    if (p.bConSeparador && p.iDecimales > 0) {
+        l.agregar(s, QStringLiteral("ElseIf KeyAscii > 31 And lSeparador > 0 And Len(sAntes) - lSeparador + Len(sDespues) >= ") +
+                         QString::number(p.iDecimales) + QStringLiteral(" Then"));
+        l.agregar(s + 1, QStringLiteral("KeyAscii = 0"));
+    }
+    l.agregar(s, QStringLiteral("End If"));
+    if (p.bMensaje)
+        l.agregar(s, QStringLiteral("If KeyAscii = 0 Then ") +
+                         Mensaje(QString::fromUtf16(u"El caracter digitado no es v\u00E1lido.")));
+}
+
 } // namespace
 
 QString GenerarCodigo(const PedidoGeneracion& p) {
@@ -112,6 +160,13 @@ QString GenerarCodigo(const PedidoGeneracion& p) {
                      QLatin1String("//////////////////////////////"));
     l.agregar(0, QLatin1String("Private Sub ") + n + QLatin1String("_KeyPress(") + indice +
                      QLatin1String("KeyAscii As Integer)"));
+    const bool numero = p.bNumeroBienFormado && !p.bSoloLectura;
+    if (numero) {
+        l.agregar(1, QStringLiteral("Dim sAntes As String"));
+        l.agregar(1, QStringLiteral("Dim sDespues As String"));
+        l.agregar(1, QStringLiteral("Dim sSeparador As String"));
+        l.agregar(1, QStringLiteral("Dim lSeparador As Long"));
+    }
     if (p.bNoCopiarPegar)
         l.agregar(1, caja + QLatin1String(".Locked = False"));
     if (conEnter) {
@@ -121,17 +176,18 @@ QString GenerarCodigo(const PedidoGeneracion& p) {
     }
     if (!p.bSoloLectura) {
         const bool respaldo = p.bFiltrarPegado;
-        const QStringList filtro = LineasDelFiltro(
-            p.sAceptados,
-            respaldo ? QStringLiteral(", Chr(KeyAscii)) = 0 And KeyAscii > 31 Then")
-                     : QStringLiteral(", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then"),
-            base + 1);
-        for (const QString& linea : filtro)
-            l.agregar(base + 1, linea);
-        if (p.bMensaje)
-            l.agregar(base + 2, Mensaje(QString::fromUtf16(u"El caracter digitado no es v\u00E1lido.")));
-        l.agregar(base + 2, QStringLiteral("KeyAscii = 0"));
-        l.agregar(base + 1, QStringLiteral("End If"));
+        const QString resto = respaldo ? QStringLiteral(", Chr(KeyAscii)) = 0 And KeyAscii > 31 Then")
+                                       : QStringLiteral(", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then");
+        if (numero) {
+            EscribirNumeroBienFormado(l, p, caja, base + 1, resto);
+        } else {
+            for (const QString& linea : LineasDelFiltro(p.sAceptados, resto, base + 1))
+                l.agregar(base + 1, linea);
+            if (p.bMensaje)
+                l.agregar(base + 2, Mensaje(QString::fromUtf16(u"El caracter digitado no es v\u00E1lido.")));
+            l.agregar(base + 2, QStringLiteral("KeyAscii = 0"));
+            l.agregar(base + 1, QStringLiteral("End If"));
+        }
     } else {
         if (p.bMensaje)
             l.agregar(base + 1, Mensaje(QStringLiteral("El TextBox no acepta el ingreso de datos")));

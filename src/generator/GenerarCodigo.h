@@ -21,6 +21,14 @@ struct PedidoGeneracion {
     // editing keys (codes below 32: Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z) through. Never for the
     // read-only mode, whose value comes from code.
     bool bFiltrarPegado = false;
+    // "Número bien formado": besides the characters, KeyPress keeps the shape of a number: one
+    // decimal separator (either "." or "," typed becomes the separator of the system the form
+    // runs on), a minus only first, at most iDecimales digits after the separator (0: any).
+    // bConSeparador and bConSigno say whether the set takes a separator and a minus at all.
+    bool bNumeroBienFormado = false;
+    int iDecimales = 0;
+    bool bConSeparador = false;
+    bool bConSigno = false;
 };
 
 // The Visual Basic source of the KeyPress handler (and the MouseDown handler when the lock

@@ -79,6 +79,10 @@ struct EstadoPrincipal {
     // "Filtrar también lo pegado": a preference of the user's, kept from one run to the next
     // and across generations.
     Bandera bFiltrarPegado;
+    // "Número bien formado" and its number of decimals (0: any), for the sets that take digits
+    // with a decimal separator or a minus.
+    Bandera bNumeroBienFormado;
+    int iDecimales = 0;
     QString sCodigo;
     Bandera bGuardado;
     QString sWavGenerar;

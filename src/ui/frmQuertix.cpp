@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QLocale>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QToolBar>
@@ -233,9 +235,31 @@ void frmQuertix::construir() {
     cmbTipos->setEditable(false);
     cmbTipos->setMinimumContentsLength(18);
     Label4->setBuddy(cmbTipos);
-    capa8->addWidget(optAuto, 0, 0, 1, 2);
     capa8->addWidget(Label4, 1, 0);
     capa8->addWidget(cmbTipos, 1, 1);
+    {
+        // Beside the mode, on its row: the window keeps its height.
+        auto* fila = new QHBoxLayout();
+        fila->setSpacing(4);
+        chkNumeroBienFormado = Casilla("chkNumeroBienFormado", T(u"N\u00FAmero bien formado"), frame8);
+        chkNumeroBienFormado->setToolTip(
+            T(u"Para los n\u00FAmeros: un solo separador decimal (el del sistema), el signo solo al principio y "
+              u"no m\u00E1s decimales que los indicados."));
+        spnDecimales = Control(new QSpinBox(frame8), "spnDecimales", QStringLiteral("Decimales"));
+        spnDecimales->setRange(0, 15);
+        spnDecimales->setSuffix(QStringLiteral(" decimales"));
+        spnDecimales->setSpecialValueText(QStringLiteral("decimales: todos"));
+        spnDecimales->setToolTip(QStringLiteral("Decimales que se aceptan tras el separador; 0: todos."));
+        fila->addWidget(optAuto);
+        fila->addStretch(1);
+        fila->addWidget(chkNumeroBienFormado);
+        fila->addWidget(spnDecimales);
+        capa8->addLayout(fila, 0, 0, 1, 2);
+    }
+    // Tab follows the rows as they are seen.
+    setTabOrder(optAuto, chkNumeroBienFormado);
+    setTabOrder(chkNumeroBienFormado, spnDecimales);
+    setTabOrder(spnDecimales, cmbTipos);
     capa8->setColumnStretch(1, 1);
     filaPresets->addWidget(frame8, 1);
 
@@ -493,6 +517,14 @@ void frmQuertix::conectar() {
             Qt::QueuedConnection);
     });
     connect(cmdGenerar, &QPushButton::clicked, this, &frmQuertix::cmdGenerar_Click);
+    connect(chkNumeroBienFormado, &QAbstractButton::toggled, this, [this](bool si) {
+        m_estado.bNumeroBienFormado = si;
+        actualizarBanco();
+    });
+    connect(spnDecimales, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
+        m_estado.iDecimales = n;
+        actualizarBanco();
+    });
     connect(chkFiltrarPegado, &QAbstractButton::toggled, this, [this](bool si) {
         m_estado.bFiltrarPegado = si;
         actualizarBanco();
@@ -613,15 +645,22 @@ void frmQuertix::sincronizarPanel() {
 void frmQuertix::actualizarBanco() {
     if (!txtProbar)
         return;
-    const ResultadoPrueba r = ProbarTeclas(ConjuntoAceptado::DelEstado(m_estado, m_panel.modoManual()), txtProbar->teclas());
+    const ConjuntoAceptado conjunto = ConjuntoAceptado::DelEstado(m_estado, m_panel.modoManual());
+    // The number checks as the handler would run them here: with this system's separator.
+    ReglasNumero reglas;
+    reglas.decimales = m_estado.iDecimales;
+    reglas.separador = QLocale().decimalPoint().at(0);
+    const bool conNumero = m_estado.bNumeroBienFormado && AdmiteNumeroBienFormado(conjunto);
+    const ResultadoPrueba r = conNumero ? ProbarTeclas(conjunto, txtProbar->teclas(), reglas)
+                                        : ProbarTeclas(conjunto, txtProbar->teclas());
     txtProbar->mostrar(r.aceptado);
     QStringList visibles;
     for (QChar c : r.rechazados)
         visibles << CaracterVisible(c);
     txtRechazados->setText(visibles.join(QLatin1Char(' ')));
 
-    const RutasPrueba rutas = ProbarRutas(ConjuntoAceptado::DelEstado(m_estado, m_panel.modoManual()),
-                                          txtProbar->teclas(), m_estado.bFiltrarPegado);
+    const RutasPrueba rutas =
+        ProbarRutas(conjunto, txtProbar->teclas(), m_estado.bFiltrarPegado, conNumero ? &reglas : nullptr);
     txtConCtrlV->setText(rutas.ctrlV);
     txtSinTeclado->setText(rutas.sinTecla);
     QStringList abiertas;

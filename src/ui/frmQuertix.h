@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSpinBox;
 class QToolBar;
 
 namespace quertix {
@@ -81,6 +82,8 @@ private:
     QAbstractButton* chkCopyPaste = nullptr;
     QAbstractButton* chkMensaje = nullptr;
     QAbstractButton* chkFiltrarPegado = nullptr;
+    QAbstractButton* chkNumeroBienFormado = nullptr;
+    QSpinBox* spnDecimales = nullptr;
     QAbstractButton* optAuto = nullptr;
     QAbstractButton* optManual = nullptr;
     QLabel* Label4 = nullptr;

@@ -18,6 +18,8 @@ private slots:
     void cadaCodigoCoincideConElLiteral();
     void rutas_data();
     void rutas();
+    void numeroBienFormado_data();
+    void numeroBienFormado();
 };
 
 void TstBancoPrueba::muestras_data() {
@@ -132,6 +134,38 @@ void TstBancoPrueba::rutas() {
     };
     QCOMPARE(r.ctrlVDejaPasar, ajeno(ctrlV));
     QCOMPARE(r.sinTeclaDejaPasar, ajeno(sinTecla));
+}
+
+void TstBancoPrueba::numeroBienFormado_data() {
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<int>("decimales");
+    QTest::addColumn<QString>("separador"); // the system's
+    QTest::addColumn<QString>("aceptado");
+    QTest::newRow("dos separadores") << "1,2,3" << 0 << "," << "1,23";
+    QTest::newRow("dos signos") << "--5" << 0 << "," << "-5";
+    QTest::newRow("signo detras") << "5-" << 0 << "," << "5";
+    QTest::newRow("negativo con decimales") << "-12,5" << 0 << "," << "-12,5";
+    QTest::newRow("el punto se vuelve el separador del sistema") << "3.25" << 0 << "," << "3,25";
+    QTest::newRow("y la coma en un sistema de punto") << "3,25" << 0 << "." << "3.25";
+    QTest::newRow("no mas decimales de los pedidos") << "1,2345" << 2 << "," << "1,23";
+    QTest::newRow("retroceso libera un decimal") << "1,23\b4" << 2 << "," << "1,24";
+}
+
+// The number checks as the handler runs them, key by key at the end of the box.
+void TstBancoPrueba::numeroBienFormado() {
+    QFETCH(QString, teclas);
+    QFETCH(int, decimales);
+    QFETCH(QString, separador);
+    QFETCH(QString, aceptado);
+    EstadoPrincipal e;
+    GuardarClasesFijas(e);
+    const ConjuntoAceptado conjunto(e.sTipoDecimales);
+    QVERIFY(AdmiteNumeroBienFormado(conjunto));
+    ReglasNumero reglas;
+    reglas.decimales = decimales;
+    reglas.separador = separador.at(0);
+    QCOMPARE(ProbarTeclas(conjunto, teclas, reglas).aceptado, aceptado);
+    QVERIFY(!AdmiteNumeroBienFormado(ConjuntoAceptado(e.sTipoLiteral)));
 }
 
 QTEST_APPLESS_MAIN(TstBancoPrueba)

@@ -20,6 +20,7 @@ private slots:
     void procedimientosDelCodigo();
     void literalLargoEnVariasLineas();
     void respaldoDeLoPegado();
+    void numeroBienFormado();
 };
 
 namespace {
@@ -310,6 +311,49 @@ void TstGenerarCodigo::respaldoDeLoPegado() {
     QCOMPARE(GenerarCodigo(p), esperado);
     p.bSoloLectura = true;
     QVERIFY(!GenerarCodigo(p).contains("_Change("));
+}
+
+// "Número bien formado": either separator key becomes the system's, before the set is asked;
+// then the minus only first, nothing before it, and no more decimals than asked.
+void TstGenerarCodigo::numeroBienFormado() {
+    PedidoGeneracion p;
+    p.sNombre = "txtImporte";
+    p.sAceptados = "\"1234567890,-\"";
+    p.bNumeroBienFormado = true;
+    p.iDecimales = 2;
+    p.bConSeparador = true;
+    p.bConSigno = true;
+    p.bMensaje = true;
+    const QString esperado = QString::fromUtf16(
+        u"'///////////////////////////////////Quertix: txtImporte//////////////////////////////\r\n"
+        u"Private Sub txtImporte_KeyPress(KeyAscii As Integer)\r\n"
+        u"    Dim sAntes As String\r\n"
+        u"    Dim sDespues As String\r\n"
+        u"    Dim sSeparador As String\r\n"
+        u"    Dim lSeparador As Long\r\n"
+        u"    ' Un n\u00famero bien formado: el signo al principio, un separador decimal y hasta 2 decimales.\r\n"
+        u"    sAntes = Left$(txtImporte.Text, txtImporte.SelStart)\r\n"
+        u"    sDespues = Mid$(txtImporte.Text, txtImporte.SelStart + txtImporte.SelLength + 1)\r\n"
+        u"    sSeparador = Mid$(CStr(0.5), 2, 1)\r\n"
+        u"    lSeparador = InStr(sAntes, sSeparador)\r\n"
+        u"    If KeyAscii = 44 Or KeyAscii = 46 Then\r\n"
+        u"        If InStr(sAntes & sDespues, sSeparador) > 0 Or Left$(sDespues, 1) = \"-\" Then\r\n"
+        u"            KeyAscii = 0\r\n"
+        u"        Else\r\n"
+        u"            KeyAscii = Asc(sSeparador)\r\n"
+        u"        End If\r\n"
+        u"    ElseIf InStr(\"1234567890,-\", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then\r\n"
+        u"        KeyAscii = 0\r\n"
+        u"    ElseIf KeyAscii = 45 Then\r\n"
+        u"        If Len(sAntes) > 0 Or InStr(sDespues, \"-\") > 0 Then KeyAscii = 0\r\n"
+        u"    ElseIf KeyAscii > 31 And Left$(sDespues, 1) = \"-\" Then\r\n"
+        u"        KeyAscii = 0\r\n"
+        u"    ElseIf KeyAscii > 31 And lSeparador > 0 And Len(sAntes) - lSeparador + Len(sDespues) >= 2 Then\r\n"
+        u"        KeyAscii = 0\r\n"
+        u"    End If\r\n"
+        u"    If KeyAscii = 0 Then MsgBox \"El caracter digitado no es v\u00e1lido.\", vbExclamation,\"Atenci\u00f3n\"\r\n"
+        u"End Sub");
+    QCOMPARE(GenerarCodigo(p), esperado);
 }
 
 QTEST_APPLESS_MAIN(TstGenerarCodigo)

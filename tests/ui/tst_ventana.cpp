@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QStatusBar>
 #include <QToolBar>
@@ -34,9 +36,11 @@ void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->he
 
 // The next control that Tab reaches.
 QWidget* SiguienteTab(QWidget* w) {
+    // The editor inside a spin box is the box's own stop, not one of its own.
     do {
         w = w->nextInFocusChain();
-    } while (!((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()));
+    } while (!((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) ||
+             qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
     return w;
 }
 
@@ -96,6 +100,7 @@ private slots:
     void formularioAbiertoOfreceSusControles();
     void filtrarLoPegadoSeRecuerdaYGenera();
     void bancoPorRuta();
+    void numeroBienFormadoEnLaVentana();
     void generarContraElFormulario_data();
     void generarContraElFormulario();
     void guardarFrmNoRepiteProcedimientos();
@@ -738,12 +743,13 @@ void TstVentana::accesibilidad() {
     QCOMPARE(SiguienteTab(v.hijo<QWidget>("txtNombre"))->objectName(), QString("chkCopyPaste"));
     QWidget* w = v.hijo<QWidget>("txtEnter");
     QStringList orden;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         w = SiguienteTab(w);
         orden << w->objectName();
     }
     // One stop for the mode: its selected option (the arrow keys reach the other).
-    QCOMPARE(orden, (QStringList{"txtProbar", "optAuto", "cmbTipos", "cmdGenerar", "txtResultado"}));
+    QCOMPARE(orden, (QStringList{"txtProbar", "optAuto", "chkNumeroBienFormado", "spnDecimales", "cmbTipos",
+                                 "cmdGenerar", "txtResultado"}));
 }
 
 void TstVentana::menusLlamanAlDespachador() {
@@ -1313,6 +1319,32 @@ void TstVentana::bancoPorRuta() {
     QCOMPARE(v.hijo<QLineEdit>("txtConCtrlV")->text(), QString("123"));
     QCOMPARE(v.hijo<QLineEdit>("txtSinTeclado")->text(), QString("123"));
     QVERIFY(aviso->text().isEmpty());
+}
+
+// With "Número bien formado" the bench and the handler keep the shape of a number; for a set
+// without a separator or a minus the option writes nothing.
+void TstVentana::numeroBienFormadoEnLaVentana() {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    VentanaPrueba v;
+    v.w->panel().elegirTipo(3); // Decimales
+    Clic(v.hijo<QWidget>("chkNumeroBienFormado"));
+    v.hijo<QSpinBox>("spnDecimales")->setValue(1);
+    auto* txtProbar = v.hijo<QLineEdit>("txtProbar");
+    txtProbar->setFocus();
+    Escribir(txtProbar, "--12.3,45");
+    QCOMPARE(txtProbar->text(), QString("-12,3"));
+    v.hijo<QLineEdit>("txtNombre")->setText("txtImporte");
+    v.w->cmdGenerar_Click();
+    QVERIFY(v.w->estado().sCodigo.contains("sSeparador = Mid$(CStr(0.5), 2, 1)"));
+    QVERIFY(v.w->estado().sCodigo.contains(">= 1 Then"));
+    // A preference: still on for the next TextBox, which takes letters only.
+    QVERIFY(v.hijo<QAbstractButton>("chkNumeroBienFormado")->isChecked());
+    v.w->panel().elegirTipo(0); // Literal
+    v.hijo<QLineEdit>("txtNombre")->setText("txtNombreCliente");
+    const qsizetype antes = v.w->estado().sCodigo.size();
+    v.w->cmdGenerar_Click();
+    QVERIFY(!v.w->estado().sCodigo.mid(antes).contains("sSeparador"));
+    QLocale::setDefault(QLocale::c());
 }
 
 QTEST_MAIN(TstVentana)
