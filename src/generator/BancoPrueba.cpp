@@ -92,10 +92,14 @@ RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas,
                         const ReglasNumero* numero) {
     // The backstop exists only where there is a filter: a read-only box gets none.
     const bool conRespaldo = respaldo && !conjunto.vacio();
+    // With the number shape kept, the system's separator passes the backstop too: it is what
+    // KeyPress turns either separator key into.
+    const bool conSeparador = numero && (conjunto.caracteres().contains(QLatin1Char('.')) ||
+                                         conjunto.caracteres().contains(QLatin1Char(',')));
     const auto filtrado = [&](const QString& texto) {
         QString r;
         for (QChar ch : texto)
-            if (conjunto.caracteres().contains(ch))
+            if (conjunto.caracteres().contains(ch) || (conSeparador && ch == numero->separador))
                 r.append(ch);
         return r;
     };
@@ -107,9 +111,31 @@ RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas,
     // What a paste brings is the sample's characters as they are; none can come that the code
     // page has no byte for.
     const QString pegado = cp1252::soloRepresentables(teclas);
+    // The backstop with the number shape: a paste that breaks it leaves the box as it was,
+    // here the empty box the sample is pasted into.
+    const auto limpio = [&](const QString& texto) {
+        const QString f = filtrado(texto);
+        if (!numero)
+            return f;
+        int separadores = 0;
+        qsizetype primero = -1;
+        for (qsizetype i = 0; i < f.size(); ++i) {
+            const QChar ch = f.at(i);
+            if (conSeparador && (ch == QLatin1Char('.') || ch == QLatin1Char(','))) {
+                ++separadores;
+                if (primero < 0)
+                    primero = i;
+            } else if (ch == QLatin1Char('-') && i > 0 && conjunto.caracteres().contains(QLatin1Char('-'))) {
+                return QString();
+            }
+        }
+        if (separadores > 1 || (numero->decimales > 0 && primero >= 0 && f.size() - primero - 1 > numero->decimales))
+            return QString();
+        return f;
+    };
     const bool pasaCtrlV = conRespaldo || conjunto.admite(22);
-    r.ctrlV = pasaCtrlV ? (conRespaldo ? filtrado(pegado) : pegado) : QString();
-    r.sinTecla = conRespaldo ? filtrado(pegado) : pegado;
+    r.ctrlV = pasaCtrlV ? (conRespaldo ? limpio(pegado) : pegado) : QString();
+    r.sinTecla = conRespaldo ? limpio(pegado) : pegado;
     r.ctrlVDejaPasar = ajeno(r.ctrlV);
     r.sinTeclaDejaPasar = ajeno(r.sinTecla);
     return r;

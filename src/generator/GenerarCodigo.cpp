@@ -209,18 +209,68 @@ QString GenerarCodigo(const PedidoGeneracion& p) {
         l.agregar(1, QStringLiteral("Dim lPosicion As Long"));
         l.agregar(1, QStringLiteral("Dim lQuitados As Long"));
         l.agregar(1, QStringLiteral("Dim i As Long"));
+        // With the number shape kept, the last well-formed text of each box comes back when a
+        // paste breaks the shape; an array keeps one per member.
+        const bool numero = p.bNumeroBienFormado;
+        const QString ultimo = p.bArreglo ? QStringLiteral("sUltimo(Index)") : QStringLiteral("sUltimo");
+        if (numero) {
+            l.agregar(1, p.bArreglo ? QStringLiteral("Static sUltimo(0 To 32767) As String")
+                                    : QStringLiteral("Static sUltimo As String"));
+            l.agregar(1, QStringLiteral("Dim lSeparadores As Long"));
+            l.agregar(1, QStringLiteral("Dim lSeparador As Long"));
+            l.agregar(1, QStringLiteral("Dim bRoto As Boolean"));
+            if (p.bConSeparador)
+                l.agregar(1, QStringLiteral("Dim sSeparador As String"));
+        }
         l.agregar(1, QStringLiteral("If bLimpiando Then Exit Sub"));
         l.agregar(1, QLatin1String("sTexto = ") + caja + QLatin1String(".Text"));
         l.agregar(1, QLatin1String("lPosicion = ") + caja + QLatin1String(".SelStart"));
+        // The system's separator is what KeyPress puts in, even when the set names the other.
+        const bool conSeparador = numero && p.bConSeparador;
+        if (conSeparador)
+            l.agregar(1, QStringLiteral("sSeparador = Mid$(CStr(0.5), 2, 1)"));
         l.agregar(1, QStringLiteral("For i = 1 To Len(sTexto)"));
         l.agregar(2, QStringLiteral("sCaracter = Mid$(sTexto, i, 1)"));
-        for (const QString& linea : LineasDelFiltro(p.sAceptados, QStringLiteral(", sCaracter) > 0 Then"), 2))
+        for (const QString& linea :
+             LineasDelFiltro(p.sAceptados,
+                             conSeparador ? QStringLiteral(", sCaracter) > 0 Or sCaracter = sSeparador Then")
+                                          : QStringLiteral(", sCaracter) > 0 Then"),
+                             2))
             l.agregar(2, linea);
         l.agregar(3, QStringLiteral("sLimpio = sLimpio & sCaracter"));
+        if (numero && (p.bConSeparador || p.bConSigno)) {
+            QString entrada = QStringLiteral("If ");
+            if (p.bConSeparador) {
+                l.agregar(3, QStringLiteral("If sCaracter = \".\" Or sCaracter = \",\" Then"));
+                l.agregar(4, QStringLiteral("lSeparadores = lSeparadores + 1"));
+                l.agregar(4, QStringLiteral("If lSeparador = 0 Then lSeparador = Len(sLimpio)"));
+                entrada = QStringLiteral("ElseIf ");
+            }
+            if (p.bConSigno) {
+                l.agregar(3, entrada + QStringLiteral("sCaracter = \"-\" And Len(sLimpio) > 1 Then"));
+                l.agregar(4, QStringLiteral("bRoto = True"));
+            }
+            l.agregar(3, QStringLiteral("End If"));
+        }
         l.agregar(2, QStringLiteral("ElseIf i <= lPosicion Then"));
         l.agregar(3, QStringLiteral("lQuitados = lQuitados + 1"));
         l.agregar(2, QStringLiteral("End If"));
         l.agregar(1, QStringLiteral("Next i"));
+        if (numero) {
+            l.agregar(1, QStringLiteral("If lSeparadores > 1 Then bRoto = True"));
+            if (p.bConSeparador && p.iDecimales > 0)
+                l.agregar(1, QStringLiteral("If lSeparador > 0 And Len(sLimpio) - lSeparador > ") +
+                                 QString::number(p.iDecimales) + QStringLiteral(" Then bRoto = True"));
+            l.agregar(1, QStringLiteral("If bRoto Then"));
+            l.agregar(2, QStringLiteral("bLimpiando = True"));
+            l.agregar(2, caja + QLatin1String(".Text = ") + ultimo);
+            l.agregar(2, caja + QLatin1String(".SelStart = Len(") + ultimo + QLatin1Char(')'));
+            l.agregar(2, QStringLiteral("bLimpiando = False"));
+            if (p.bMensaje)
+                l.agregar(2, Mensaje(QString::fromUtf16(u"El texto no es un n\u00FAmero v\u00E1lido.")));
+            l.agregar(2, QStringLiteral("Exit Sub"));
+            l.agregar(1, QStringLiteral("End If"));
+        }
         l.agregar(1, QStringLiteral("If Len(sLimpio) < Len(sTexto) Then"));
         l.agregar(2, QStringLiteral("bLimpiando = True"));
         l.agregar(2, caja + QLatin1String(".Text = sLimpio"));
@@ -229,6 +279,8 @@ QString GenerarCodigo(const PedidoGeneracion& p) {
         if (p.bMensaje)
             l.agregar(2, Mensaje(QString::fromUtf16(u"Se quitaron los caracteres no v\u00E1lidos.")));
         l.agregar(1, QStringLiteral("End If"));
+        if (numero)
+            l.agregar(1, ultimo + QLatin1String(" = sLimpio"));
         l.agregar(0, QStringLiteral("End Sub"));
     }
     if (p.bNoCopiarPegar) {

@@ -20,6 +20,7 @@ private slots:
     void rutas();
     void numeroBienFormado_data();
     void numeroBienFormado();
+    void numeroPegado();
 };
 
 void TstBancoPrueba::muestras_data() {
@@ -166,6 +167,22 @@ void TstBancoPrueba::numeroBienFormado() {
     reglas.separador = separador.at(0);
     QCOMPARE(ProbarTeclas(conjunto, teclas, reglas).aceptado, aceptado);
     QVERIFY(!AdmiteNumeroBienFormado(ConjuntoAceptado(e.sTipoLiteral)));
+}
+
+// A paste that breaks the number's shape leaves the box as it was; one that keeps it goes in.
+void TstBancoPrueba::numeroPegado() {
+    EstadoPrincipal e;
+    GuardarClasesFijas(e);
+    const ConjuntoAceptado conjunto(e.sTipoDecimales);
+    ReglasNumero reglas;
+    reglas.decimales = 2;
+    reglas.separador = QLatin1Char('.');
+    QCOMPARE(ProbarRutas(conjunto, "-12.50", true, &reglas).sinTecla, QString("-12.50"));
+    QCOMPARE(ProbarRutas(conjunto, "-12,5", true, &reglas).sinTecla, QString("-12,5"));
+    QCOMPARE(ProbarRutas(conjunto, "1,2,3", true, &reglas).sinTecla, QString());
+    QCOMPARE(ProbarRutas(conjunto, "5-", true, &reglas).sinTecla, QString());
+    QCOMPARE(ProbarRutas(conjunto, "1.234", true, &reglas).sinTecla, QString());
+    QCOMPARE(ProbarRutas(conjunto, "1,2,3", false, &reglas).sinTecla, QString("1,2,3"));
 }
 
 QTEST_APPLESS_MAIN(TstBancoPrueba)
