@@ -663,19 +663,21 @@ void frmQuertix::actualizarBanco() {
         ProbarRutas(conjunto, txtProbar->teclas(), m_estado.bFiltrarPegado, conNumero ? &reglas : nullptr);
     txtConCtrlV->setText(rutas.ctrlV);
     txtSinTeclado->setText(rutas.sinTecla);
+    // Short enough for the two lines the column has; the advice goes in the tooltip.
     QStringList abiertas;
     if (rutas.ctrlVDejaPasar)
         abiertas << QStringLiteral("Ctrl+V");
     if (rutas.sinTeclaDejaPasar)
-        abiertas << QStringLiteral("May\u00FAs+Insert, el men\u00FA contextual y arrastrar");
+        abiertas << QStringLiteral("May\u00FAs+Insert, el men\u00FA o arrastrando");
     const QString aviso =
-        abiertas.isEmpty()
-            ? QString()
-            : QStringLiteral("Dejan entrar lo rechazado: ") + abiertas.join(QStringLiteral("; ")) +
-                  (m_estado.bFiltrarPegado ? QStringLiteral(".")
-                                           : QStringLiteral(". Marque \u00ABFiltrar tambi\u00E9n lo pegado\u00BB."));
+        abiertas.isEmpty() ? QString() : QStringLiteral("Lo rechazado entra con ") + abiertas.join(QStringLiteral("; ")) + '.';
+    const QString consejo = abiertas.isEmpty() || m_estado.bFiltrarPegado
+                                ? QString()
+                                : QStringLiteral("Marque \u00ABFiltrar tambi\u00E9n lo pegado\u00BB para limpiarlo.");
     lblRutas->setText(aviso);
+    lblRutas->setToolTip(consejo);
     lblRutas->setAccessibleName(aviso);
+    lblRutas->setAccessibleDescription(consejo);
 }
 
 void frmQuertix::despachar(QAction* b) {

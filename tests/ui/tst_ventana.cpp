@@ -1313,8 +1313,9 @@ void TstVentana::bancoPorRuta() {
     QCOMPARE(v.hijo<QLineEdit>("txtSinTeclado")->text(), QString("12a3"));
     QCOMPARE(v.hijo<QLineEdit>("txtSinTeclado")->accessibleName(), QString("Sin teclado"));
     auto* aviso = v.hijo<QLabel>("lblRutas");
-    QCOMPARE(aviso->text(), T(u"Dejan entrar lo rechazado: Mayús+Insert, el menú contextual y arrastrar. Marque "
-                              u"«Filtrar también lo pegado»."));
+    QCOMPARE(aviso->text(), T(u"Lo rechazado entra con Mayús+Insert, el menú o arrastrando."));
+    QCOMPARE(aviso->toolTip(), T(u"Marque «Filtrar también lo pegado» para limpiarlo."));
+    QCOMPARE(aviso->accessibleDescription(), aviso->toolTip());
     Clic(v.hijo<QWidget>("chkFiltrarPegado"));
     QCOMPARE(v.hijo<QLineEdit>("txtConCtrlV")->text(), QString("123"));
     QCOMPARE(v.hijo<QLineEdit>("txtSinTeclado")->text(), QString("123"));
