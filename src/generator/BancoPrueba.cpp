@@ -2,6 +2,8 @@
 
 #include "platform/CodigoPagina.h"
 
+#include <QRegularExpression>
+
 namespace quertix {
 
 QString CaracterVisible(QChar c) {
@@ -110,7 +112,11 @@ RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas,
         r.tecleado = filtrado(r.tecleado); // a Tab that the filter now lets through is cleaned after
     // What a paste brings is the sample's characters as they are; none can come that the code
     // page has no byte for.
-    const QString pegado = cp1252::soloRepresentables(teclas);
+    // A one-line TextBox keeps a pasted text up to its first line break.
+    QString pegado = cp1252::soloRepresentables(teclas);
+    const qsizetype salto = pegado.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (salto >= 0)
+        pegado.truncate(salto);
     // The backstop with the number shape: a paste that breaks it leaves the box as it was,
     // here the empty box the sample is pasted into.
     const auto limpio = [&](const QString& texto) {
