@@ -27,7 +27,21 @@ struct Opciones {
     bool bloqueo = false;
     std::optional<int> indice; // a member of a control array
     bool respaldo = false;     // "Filtrar también lo pegado"
+    bool numero = false;       // "Número bien formado", when the set admits it
+    int decimales = 0;
+    QChar separador = QLatin1Char('.'); // the decimal separator of the system the form runs on
 };
+
+bool ConSeparador(const ConjuntoAceptado& c) {
+    return c.caracteres().contains(QLatin1Char('.')) || c.caracteres().contains(QLatin1Char(','));
+}
+
+// The number shape the bench judges by, when the Generate command would write it.
+std::optional<ReglasNumero> Reglas(const ConjuntoAceptado& c, const Opciones& o) {
+    if (!o.numero || !AdmiteNumeroBienFormado(c))
+        return std::nullopt;
+    return ReglasNumero{o.decimales, o.separador};
+}
 
 QString Codigo(const ConjuntoAceptado& c, const Opciones& o) {
     PedidoGeneracion p;
@@ -39,11 +53,16 @@ QString Codigo(const ConjuntoAceptado& c, const Opciones& o) {
     p.bMensaje = o.mensaje;
     p.bArreglo = o.indice.has_value();
     p.bFiltrarPegado = o.respaldo;
+    // As the Generate command fills them in.
+    p.bNumeroBienFormado = o.numero && AdmiteNumeroBienFormado(c);
+    p.iDecimales = o.decimales;
+    p.bConSeparador = ConSeparador(c);
+    p.bConSigno = c.caracteres().contains(QLatin1Char('-'));
     return GenerarCodigo(p);
 }
 
 FormularioVB Formulario(const Opciones& o) {
-    return {o.nombre, o.indice, o.enter.isEmpty() ? QStringList() : QStringList{o.enter}};
+    return {o.nombre, o.indice, o.enter.isEmpty() ? QStringList() : QStringList{o.enter}, o.separador};
 }
 
 // The keys of a bench sample, one by one: characters, '\b' Backspace, '\r' Enter.
@@ -66,13 +85,21 @@ QString Describir(const Opciones& o) {
         .arg(Codigos(o.caracteres), o.nombre, o.indice ? QStringLiteral("(%1)").arg(*o.indice) : QString(), o.enter)
         .arg(o.mensaje)
         .arg(o.bloqueo) +
-           (o.respaldo ? QStringLiteral(", respaldo") : QString());
+           (o.respaldo ? QStringLiteral(", respaldo") : QString()) +
+           (o.numero ? QStringLiteral(", número con %1 decimales y «%2» del sistema").arg(o.decimales).arg(o.separador)
+                     : QString());
 }
 
 // The messages the generated handler shows, exactly as the generator writes them.
 QString TextoMensaje(bool soloLectura) {
     return soloLectura ? QStringLiteral("El TextBox no acepta el ingreso de datos")
                        : QString::fromUtf16(u"El caracter digitado no es v\u00E1lido.");
+}
+
+// The backstop's messages: characters taken out, or a number shape broken.
+QString TextoRespaldo(bool numeroRoto) {
+    return numeroRoto ? QString::fromUtf16(u"El texto no es un n\u00FAmero v\u00E1lido.")
+                      : QString::fromUtf16(u"Se quitaron los caracteres no v\u00E1lidos.");
 }
 
 // What a one-line TextBox keeps of a pasted text.
@@ -112,10 +139,19 @@ QString Identificador(QRandomGenerator& g, const char* prefijo) {
 
 Opciones OpcionesAlAzar(QRandomGenerator& g) {
     Opciones o;
+    o.numero = g.bounded(3) == 0;
+    o.decimales = g.bounded(4);
+    o.separador = g.bounded(2) ? QLatin1Char('.') : QLatin1Char(',');
     const QString presets[] = {fijas::tipoLiteral(),   fijas::tipoLiteralSimbolos(), fijas::tipoEnteros(),
                                fijas::tipoDecimales(), fijas::tipoEmail(),           fijas::tipoPassword()};
+    // Half of the number cases get a set made for numbers, so that most of them keep the shape;
+    // the others draw as any case does and keep it only when the set admits it.
+    const QString numericos[] = {fijas::tipoEnteros(), fijas::tipoDecimales(), fijas::numeros() + QLatin1Char('.'),
+                                 fijas::numeros() + QLatin1String(".,-"), fijas::numeros() + QLatin1String("-.")};
     const int modo = g.bounded(10);
-    if (modo < 6) {
+    if (o.numero && g.bounded(2)) {
+        o.caracteres = numericos[g.bounded(int(std::size(numericos)))] + Azar(g, PaletaManual(), g.bounded(0, 4));
+    } else if (modo < 6) {
         o.caracteres = presets[modo];
     } else if (modo > 6) { // modo 6: nothing chosen, the read-only handler
         const QString letras[] = {fijas::letrasTildeMayMin(), fijas::letrasTildeMin(), fijas::letrasTildeMay(),
@@ -161,21 +197,34 @@ QChar TeclaAlAzar(QRandomGenerator& g, const ConjuntoAceptado& c) {
     return cp1252::caracterDe(static_cast<unsigned char>(g.bounded(32, 256)));
 }
 
-QString MuestraTecleada(QRandomGenerator& g, const ConjuntoAceptado& c) {
+// For the number cases: mostly what a number is made of, both separators and the minus whether
+// the set has them or not, and now and then any other key.
+QChar TeclaDeNumero(QRandomGenerator& g, const ConjuntoAceptado& c) {
+    const int tipo = g.bounded(20);
+    if (tipo < 8)
+        return QChar(char16_t(u'0' + g.bounded(10)));
+    if (tipo < 14)
+        return QLatin1String("-.,").at(g.bounded(3));
+    return TeclaAlAzar(g, c);
+}
+
+QString MuestraTecleada(QRandomGenerator& g, const ConjuntoAceptado& c, bool numero) {
     QString r;
     for (int i = g.bounded(0, 25); i > 0; --i) {
-        const QChar t = TeclaAlAzar(g, c);
+        const QChar t = numero ? TeclaDeNumero(g, c) : TeclaAlAzar(g, c);
         r += t == QLatin1Char('\t') ? QChar(QLatin1Char('x')) : t; // a typed Tab never gets here
     }
     return r;
 }
 
 // Text on the clipboard: characters of the set and others, now and then a line break.
-QString MuestraPegada(QRandomGenerator& g, const ConjuntoAceptado& c) {
+QString MuestraPegada(QRandomGenerator& g, const ConjuntoAceptado& c, bool numero) {
     QString r;
-    for (int i = g.bounded(1, 20); i > 0; --i) {
+    for (int i = g.bounded(1, numero ? 10 : 20); i > 0; --i) {
         const int tipo = g.bounded(20);
-        if (tipo < 10 && !c.vacio()) {
+        if (numero && tipo < 12 && tipo != 10) {
+            r += tipo < 8 ? QChar(char16_t(u'0' + g.bounded(10))) : QLatin1String("-.,").at(g.bounded(3));
+        } else if (tipo < 10 && !c.vacio()) {
             const QChar ch = c.caracteres().at(g.bounded(int(c.caracteres().size())));
             r += ch == QLatin1Char('\r') || ch == QLatin1Char('\n') ? QChar(QLatin1Char('y')) : ch;
         } else if (tipo == 10) {
@@ -225,6 +274,8 @@ private slots:
     void manejadoresGenerados();
     void rutasDelPortapapeles_data();
     void rutasDelPortapapeles();
+    void numeroBienFormado_data();
+    void numeroBienFormado();
     void lenguajeDeLosFixtures_data();
     void lenguajeDeLosFixtures();
     void rechazaLoQueNoConoce_data();
@@ -369,6 +420,77 @@ void TstInterpreteVB::rutasDelPortapapeles() {
     QVERIFY(vb.mensajes().isEmpty());
 }
 
+// "Número bien formado", typed at the end of the box or pasted by Shift+Insert into an empty
+// one with the backstop, on a system whose separator is the one given. The bench must say the
+// same as the handler.
+void TstInterpreteVB::numeroBienFormado_data() {
+    QTest::addColumn<QString>("caracteres");
+    QTest::addColumn<QChar>("separador");
+    QTest::addColumn<int>("decimales");
+    QTest::addColumn<bool>("respaldo");
+    QTest::addColumn<QString>("teclas"); // typed, when not empty
+    QTest::addColumn<QString>("pegado"); // by Shift+Insert, when not empty
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("mensajes");
+    const QString decimales = fijas::tipoDecimales(); // the comma and the minus
+    const QChar coma = QLatin1Char(','), punto = QLatin1Char('.');
+    const QString tecla = QString::fromUtf16(u"El caracter digitado no es v\u00E1lido.");
+    QTest::newRow("un solo separador") << decimales << coma << 0 << false << "1,2,3" << "" << "1,23"
+                                       << QStringList{tecla};
+    QTest::newRow("un solo signo") << decimales << coma << 0 << false << "--5" << "" << "-5" << QStringList{tecla};
+    QTest::newRow("el signo solo al principio") << decimales << coma << 0 << true << "5-" << "" << "5"
+                                                << QStringList{tecla};
+    QTest::newRow("negativo con decimales") << decimales << coma << 0 << true << "-12,5" << "" << "-12,5"
+                                            << QStringList();
+    QTest::newRow("la coma tecleada es el punto del sistema")
+        << decimales << punto << 0 << false << "3,25" << "" << "3.25" << QStringList();
+    QTest::newRow("hasta dos decimales") << decimales << coma << 2 << false << "1,2345" << "" << "1,23"
+                                         << QStringList{tecla, tecla};
+    QTest::newRow("pegar dos separadores deja el ultimo numero")
+        << decimales << coma << 0 << true << "" << "1,2,3" << "" << QStringList{TextoRespaldo(true)};
+    QTest::newRow("pegar un numero bien formado") << decimales << coma << 0 << true << "" << "-12,5" << "-12,5"
+                                                  << QStringList();
+    QTest::newRow("pegar con caracteres ajenos") << decimales << coma << 0 << true << "" << "-1a2" << "-12"
+                                                 << QStringList{TextoRespaldo(false)};
+}
+
+void TstInterpreteVB::numeroBienFormado() {
+    QFETCH(QString, caracteres);
+    QFETCH(QChar, separador);
+    QFETCH(int, decimales);
+    QFETCH(bool, respaldo);
+    QFETCH(QString, teclas);
+    QFETCH(QString, pegado);
+    QFETCH(QString, texto);
+    QFETCH(QStringList, mensajes);
+    Opciones o;
+    o.caracteres = caracteres;
+    o.mensaje = true;
+    o.respaldo = respaldo;
+    o.numero = true;
+    o.decimales = decimales;
+    o.separador = separador;
+    const ConjuntoAceptado c(caracteres);
+    QVERIFY(AdmiteNumeroBienFormado(c));
+    const QString codigo = Codigo(c, o);
+    InterpreteVB vb(codigo, Formulario(o));
+    QVERIFY2(vb.valido(), qPrintable(vb.error() + QLatin1Char('\n') + codigo));
+    const ReglasNumero reglas{decimales, separador};
+    if (!teclas.isEmpty()) {
+        QVERIFY2(Teclear(vb, teclas), qPrintable(vb.error()));
+        QCOMPARE(ProbarRutas(c, teclas, respaldo, &reglas).tecleado, texto);
+    } else {
+        QVERIFY2(vb.pegar(pegado), qPrintable(vb.error()));
+        QCOMPARE(ProbarRutas(c, pegado, respaldo, &reglas).sinTecla, texto);
+        QCOMPARE(vb.selStart(), int(texto.size()));
+    }
+    QCOMPARE(vb.texto(), texto);
+    QStringList vistos;
+    for (const MensajeVB& m : vb.mensajes())
+        vistos << m.texto;
+    QCOMPARE(vistos, mensajes);
+}
+
 // Our own handlers, for what the generator does not write yet but the model must get right:
 // Change and its re-entrant runs, the caret after Text is set, the statements and functions
 // of the subset.
@@ -414,6 +536,13 @@ void TstInterpreteVB::lenguajeDeLosFixtures_data() {
                    "    ElseIf KeyAscii = 57 Or KeyAscii = 56 Then", "        KeyAscii = 8", "    End If", "End Sub"})
         << "12a3\b9"
         << "1" << QStringList() << 5;
+    // The separator comes from CStr in the system's language; here the default one, the point.
+    QTest::newRow("matriz estatica por codigo de tecla y cstr con decimales")
+        << modulo({"Private Sub txtA_KeyPress(KeyAscii As Integer)", "    Static veces(0 To 255) As Integer",
+                   "    veces(KeyAscii) = veces(KeyAscii) + 1",
+                   "    If veces(KeyAscii) > 1 Then KeyAscii = Asc(Mid$(CStr(2.5), 2, 1))", "End Sub"})
+        << "abab"
+        << "ab.." << QStringList() << 4;
 }
 
 void TstInterpreteVB::lenguajeDeLosFixtures() {
@@ -472,6 +601,20 @@ void TstInterpreteVB::rechazaLoQueNoConoce_data() {
         << "txtA(5).Locked = True" << 2 << "línea 2: error 340 en tiempo de ejecución";
     QTest::newRow("change sin fin") << "Private Sub txtA_Change()\r\n    txtA.Text = txtA.Text & \"x\"\r\nEnd Sub" << -1
                                     << "línea 2: error 28 en tiempo de ejecución";
+    QTest::newRow("una matriz sin limite inferior")
+        << "Dim a(3) As String" << -1 << "línea 2: una matriz sin su límite inferior";
+    QTest::newRow("una matriz sin su indice")
+        << "Dim a(0 To 3) As String\r\n    a = \"x\"" << -1 << "línea 3: una matriz sin su índice: a";
+    QTest::newRow("una matriz en el modulo")
+        << "Dim a(0 To 3) As String\r\nPrivate Sub txtA_KeyPress(KeyAscii As Integer)\r\nEnd Sub" << -1
+        << "línea 1: una matriz, que el modelo no conoce";
+    QTest::newRow("subindice fuera del intervalo")
+        << "Static a(0 To 3) As String\r\n    a(KeyAscii) = \"x\"" << -1 << "línea 3: error 9 en tiempo de ejecución";
+    QTest::newRow("cstr de un numero calculado")
+        << "KeyAscii = Asc(CStr(KeyAscii / 2))" << -1
+        << "línea 2: CStr de un número con decimales que el modelo no sabe escribir";
+    QTest::newRow("cstr de un booleano")
+        << "KeyAscii = Len(CStr(True))" << -1 << "línea 2: CStr de un valor que se escribe según el idioma";
     QTest::newRow("un keyascii que no es de una tecla")
         << "KeyAscii = 300" << -1 << "fuera del código: KeyPress devolvió KeyAscii = 300";
 }
@@ -505,13 +648,17 @@ void TstInterpreteVB::tecleoAlAzarComoElBanco() {
     QRandomGenerator g(semilla);
     const int casos = 3000;
     int conTeclaDeControl = 0;
+    int conNumero = 0;
     QByteArray deshacer;
     for (int caso = 0; caso < casos; ++caso) {
         const Opciones o = OpcionesAlAzar(g);
         const ConjuntoAceptado c(o.caracteres);
         const QString codigo = Codigo(c, o);
-        const QString teclas = MuestraTecleada(g, c);
-        const QString pegado = MuestraPegada(g, c);
+        const std::optional<ReglasNumero> reglas = Reglas(c, o);
+        const ReglasNumero* numero = reglas ? &*reglas : nullptr;
+        conNumero += numero != nullptr;
+        const QString teclas = MuestraTecleada(g, c, numero);
+        const QString pegado = MuestraPegada(g, c, numero);
         auto fallo = [&](const QString& ruta, const QString& muestra, const QString& caja, const QString& esperado,
                          const QString& error) {
             return (QStringLiteral("semilla 0x%1, caso %2, %3\n%4\nmuestra %5\ncaja %6, esperado %7\n%8\n%9")
@@ -525,7 +672,7 @@ void TstInterpreteVB::tecleoAlAzarComoElBanco() {
         InterpreteVB vb(codigo, Formulario(o));
         const bool tecleado = vb.valido() && Teclear(vb, teclas);
         COMPROBAR(tecleado, fallo(QStringLiteral("tecleado"), teclas, vb.texto(), {}, vb.error()));
-        const ResultadoPrueba banco{ProbarRutas(c, teclas, o.respaldo).tecleado, {}};
+        const ResultadoPrueba banco{ProbarRutas(c, teclas, o.respaldo, numero).tecleado, {}};
         if (vb.texto() != banco.aceptado && EditaConTeclaDeControl(c, teclas, o.respaldo)) {
             if (deshacer.isEmpty())
                 deshacer = fallo(QStringLiteral("tecleado"), teclas, vb.texto(), banco.aceptado, {});
@@ -535,20 +682,34 @@ void TstInterpreteVB::tecleoAlAzarComoElBanco() {
                       fallo(QStringLiteral("tecleado"), teclas, vb.texto(), banco.aceptado, vb.error()));
         }
         // Each dropped key shows the message once; Enter with a target moves the focus instead.
+        // With the number shape, a key the set takes but the shape refuses is dropped as well:
+        // the bench's box does not grow with it. Where an accepted Ctrl+Z, Ctrl+V or Ctrl+X has
+        // edited the box, the bench's box is no longer the handler's, and neither is the shape.
         int descartadas = 0;
+        QString tecleadas;
+        QString antes;
         for (QChar t : teclas) {
             const int k = cp1252::byteDe(t);
-            descartadas += !(k == 13 && !o.enter.isEmpty()) && !PasaElFiltro(c, k, o.respaldo);
+            tecleadas += t;
+            const QString ahora = numero ? ProbarRutas(c, tecleadas, o.respaldo, numero).tecleado : QString();
+            if (!(k == 13 && !o.enter.isEmpty())) {
+                const bool separador = numero && ConSeparador(c) && (k == ',' || k == '.');
+                const bool pasa = separador || PasaElFiltro(c, k, o.respaldo);
+                descartadas += !pasa || (numero && k > 31 && ahora == antes);
+            }
+            antes = ahora;
         }
-        COMPROBAR(vb.mensajes().size() == (o.mensaje ? descartadas : 0),
-                  fallo(QStringLiteral("mensajes: %1").arg(vb.mensajes().size()), teclas, vb.texto(), {}, {}));
+        if (!numero || !EditaConTeclaDeControl(c, teclas, o.respaldo))
+            COMPROBAR(vb.mensajes().size() == (o.mensaje ? descartadas : 0),
+                      fallo(QStringLiteral("mensajes: %1, esperados %2").arg(vb.mensajes().size()).arg(descartadas),
+                            teclas, vb.texto(), {}, {}));
         for (const MensajeVB& m : vb.mensajes())
             COMPROBAR(m.texto == TextoMensaje(c.vacio()), fallo(QStringLiteral("mensaje"), teclas, m.texto, {}, {}));
         COMPROBAR(vb.enfoques().size() == (o.enter.isEmpty() ? 0 : teclas.count(QLatin1Char('\r'))),
                   fallo(QStringLiteral("foco"), teclas, vb.enfoques().join(QLatin1Char(',')), o.enter, {}));
 
         // The paste routes, as the bench shows them route by route.
-        const RutasPrueba rutas = ProbarRutas(c, pegado, o.respaldo);
+        const RutasPrueba rutas = ProbarRutas(c, pegado, o.respaldo, numero);
         // Ctrl+V: the handler sees the key 22; it pastes only when the filter lets 22 through.
         InterpreteVB v(codigo, Formulario(o));
         QVERIFY(v.fijarPortapapeles(pegado) && v.teclear(22));
@@ -562,12 +723,17 @@ void TstInterpreteVB::tecleoAlAzarComoElBanco() {
         COMPROBAR(i.selStart() == rutas.sinTecla.size(),
                   fallo(QStringLiteral("cursor tras mayus+insert: %1").arg(i.selStart()), pegado, i.texto(),
                         rutas.sinTecla, {}));
-        // The message, once for a paste that lost characters, never for one that did not.
+        // The message, once for a paste that lost characters, never for one that did not. With
+        // the number shape, a paste that breaks it brings back the last well-formed text, here
+        // the empty box, with a message of its own: one message either way.
         if (o.respaldo && !c.vacio()) {
             const bool perdio = rutas.sinTecla.size() < PrimeraLinea(cp1252::soloRepresentables(pegado)).size();
             COMPROBAR(i.mensajes().size() == (o.mensaje && perdio ? 1 : 0),
                       fallo(QStringLiteral("mensajes al pegar: %1").arg(i.mensajes().size()), pegado, i.texto(), {},
                             {}));
+            for (const MensajeVB& m : i.mensajes())
+                COMPROBAR(m.texto == TextoRespaldo(false) || (numero && m.texto == TextoRespaldo(true)),
+                          fallo(QStringLiteral("mensaje al pegar"), pegado, m.texto, {}, {}));
         }
         // The context menu: the right button goes down first, and the lock, when asked for, shuts the box.
         InterpreteVB m(codigo, Formulario(o));
@@ -579,6 +745,7 @@ void TstInterpreteVB::tecleoAlAzarComoElBanco() {
     // Chr(24) lets Ctrl+Z, Ctrl+V or Ctrl+X through the filter, and the box then undoes,
     // pastes or cuts, where the bench says a passing control code puts nothing in. Counted
     // apart so that every other difference still fails above, and shown here with its first case.
+    qInfo("%d de %d casos con el número bien formado", conNumero, casos);
     if (conTeclaDeControl > 0)
         qInfo("%d casos en que la caja deshace, pega o corta con una tecla de control aceptada; el primero: %s",
               conTeclaDeControl, deshacer.constData());

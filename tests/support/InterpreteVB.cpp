@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace quertix::pruebas {
@@ -19,24 +20,35 @@ struct Fallo {
     QString motivo;
 };
 
-enum class Tipo { Vacio, Booleano, Entero, Largo, Real, Cadena };
+enum class Tipo { Vacio, Booleano, Entero, Largo, Real, Cadena, Matriz };
 enum class Declarado { Integer, Long, Byte, Boolean, String, Single, Double, Variant };
 
+struct Matriz;
 struct Valor {
     Tipo tipo = Tipo::Vacio;
     qint64 n = 0; // Booleano (-1 or 0), Entero, Largo
     double r = 0;
     QByteArray s;
+    // A fixed-size array: the variable holds it, only its elements are ever read or written.
+    std::shared_ptr<Matriz> matriz;
+};
+
+// The elements never written keep the type's initial value; only the others are stored, so
+// that an array of 32768 strings costs nothing until it is used.
+struct Matriz {
+    Declarado tipo;
+    qint64 desde, hasta;
+    QHash<qint64, Valor> valores;
 };
 
 Valor Booleano(bool b) {
-    return {Tipo::Booleano, b ? -1 : 0, 0, {}};
+    return {Tipo::Booleano, b ? -1 : 0, 0, {}, {}};
 }
 Valor Numero(qint64 n, Tipo t) {
-    return {t, n, 0, {}};
+    return {t, n, 0, {}, {}};
 }
 Valor Cadena(const QByteArray& s) {
-    return {Tipo::Cadena, 0, 0, s};
+    return {Tipo::Cadena, 0, 0, s, {}};
 }
 bool EsNumerico(const Valor& v) {
     return v.tipo != Tipo::Cadena;
@@ -46,6 +58,7 @@ bool EsNumerico(const Valor& v) {
 QString ErrorVB(int numero, const QString& detalle) {
     static const QHash<int, QString> textos = {{5, QStringLiteral("argumento o llamada a procedimiento no válida")},
                                                {6, QStringLiteral("desbordamiento")},
+                                               {9, QStringLiteral("el subíndice está fuera del intervalo")},
                                                {11, QStringLiteral("división por cero")},
                                                {13, QStringLiteral("no coinciden los tipos")},
                                                {28, QStringLiteral("espacio de pila insuficiente")},
@@ -126,7 +139,7 @@ std::vector<Token> Tokenizar(const QString& t, int numero) {
             Token k{Clase::Numero, t.mid(inicio, i - inicio), {}, {}};
             bool ok = true;
             if (real) {
-                k.valor = {Tipo::Real, 0, k.texto.toDouble(&ok), {}};
+                k.valor = {Tipo::Real, 0, k.texto.toDouble(&ok), {}, {}};
             } else {
                 const qint64 v = hex ? t.mid(cifras, i - cifras).toLongLong(&ok, 16) : k.texto.toLongLong(&ok);
                 // &H literals of four digits are Integers, sign bit included; decimal ones are
@@ -233,12 +246,12 @@ std::vector<Linea> Lineas(const QString& modulo, QHash<int, QString>& textos) {
 struct Expr;
 using ExprP = std::unique_ptr<Expr>;
 struct Expr {
-    enum class K { Literal, Variable, Control, Funcion, Unario, Binario } k;
+    enum class K { Literal, Variable, Elemento, Control, Funcion, Unario, Binario } k;
     Valor valor;
     QString nombre;    // variable, control or function; operator
     QString propiedad; // control: text, selstart, sellength, locked; empty for a plain control
     std::vector<ExprP> args;
-    ExprP indice; // control of an array
+    ExprP indice; // control of an array; element of an array variable
 };
 
 struct Sentencia;
@@ -272,6 +285,7 @@ struct Procedimiento {
     std::vector<std::pair<QString, Declarado>> parametros;
     QHash<QString, Declarado> locales; // Dim and implicit
     QHash<QString, Declarado> estaticas;
+    QHash<QString, std::pair<qint64, qint64>> limites; // the locals and statics that are arrays
     QHash<QString, std::pair<Declarado, Valor>> valoresEstaticos;
     bool estaticasCreadas = false;
     Bloque cuerpo;
@@ -287,7 +301,7 @@ Valor PorOmision(Declarado t) {
         return Numero(0, Tipo::Largo);
     case Declarado::Single:
     case Declarado::Double:
-        return {Tipo::Real, 0, 0, {}};
+        return {Tipo::Real, 0, 0, {}, {}};
     case Declarado::Variant:
         return {};
     default:
@@ -324,7 +338,8 @@ const QHash<QString, std::pair<int, int>>& Funciones() {
         {QStringLiteral("chr"), {1, 1}},   {QStringLiteral("chr$"), {1, 1}},   {QStringLiteral("asc"), {1, 1}},
         {QStringLiteral("len"), {1, 1}},   {QStringLiteral("instr"), {2, 3}},  {QStringLiteral("mid"), {2, 3}},
         {QStringLiteral("mid$"), {2, 3}},  {QStringLiteral("left"), {2, 2}},   {QStringLiteral("left$"), {2, 2}},
-        {QStringLiteral("right"), {2, 2}}, {QStringLiteral("right$"), {2, 2}}, {QStringLiteral("msgbox"), {1, 3}}};
+        {QStringLiteral("right"), {2, 2}}, {QStringLiteral("right$"), {2, 2}}, {QStringLiteral("msgbox"), {1, 3}},
+        {QStringLiteral("cstr"), {1, 1}}};
     return f;
 }
 
@@ -475,7 +490,7 @@ private:
         return *t;
     }
 
-    QString nombreNuevo(const QHash<QString, Declarado>& donde) {
+    QString nombreNuevo(const QHash<QString, Declarado>& donde, bool matriz = false) {
         const Token& t = tomar();
         if (t.clase != Clase::Nombre || Reservada(t.clave) || Funciones().contains(t.clave) ||
             Constantes().contains(t.clave))
@@ -485,14 +500,37 @@ private:
         if (donde.contains(t.clave) ||
             (m_proc && (m_proc->locales.contains(t.clave) || m_proc->estaticas.contains(t.clave))))
             fallar(QStringLiteral("declaración duplicada: ") + t.texto);
-        if (esSigno("("))
-            fallar(QStringLiteral("una matriz, que el modelo no conoce"));
+        if (esSigno("(") && !matriz)
+            fallar(QStringLiteral("una matriz, que el modelo no conoce aquí"));
         return t.clave;
     }
 
-    void leerDeclaraciones(QHash<QString, Declarado>& donde) {
+    // A bound of an array as we write it: a whole number, no sign, no constant.
+    qint64 limite() {
+        const Token& t = tomar();
+        if (t.clase != Clase::Numero || (t.valor.tipo != Tipo::Entero && t.valor.tipo != Tipo::Largo) || t.valor.n < 0)
+            fallar(QStringLiteral("un límite de matriz que el modelo no lee: ") + t.texto);
+        return t.valor.n;
+    }
+
+    // `limites`: where arrays may be declared (inside a procedure), their bounds go.
+    void leerDeclaraciones(QHash<QString, Declarado>& donde,
+                           QHash<QString, std::pair<qint64, qint64>>* limites = nullptr) {
         for (;;) {
-            const QString nombre = nombreNuevo(donde);
+            const QString nombre = nombreNuevo(donde, limites != nullptr);
+            if (esSigno("(")) {
+                // Only "(a To b)": without the lower bound it would hang on Option Base.
+                tomar();
+                const qint64 desde = limite();
+                if (!es("to"))
+                    fallar(QStringLiteral("una matriz sin su límite inferior o de más de una dimensión"));
+                tomar();
+                const qint64 hasta = limite();
+                esperarSigno(")");
+                if (hasta < desde)
+                    fallar(QStringLiteral("una matriz con el límite superior menor que el inferior"));
+                limites->insert(nombre, {desde, hasta});
+            }
             donde.insert(nombre, leerTipo());
             if (!esSigno(","))
                 break;
@@ -571,7 +609,7 @@ private:
         if (es("dim") || es("static")) {
             const bool estatica = es("static");
             tomar();
-            leerDeclaraciones(estatica ? m_proc->estaticas : m_proc->locales);
+            leerDeclaraciones(estatica ? m_proc->estaticas : m_proc->locales, &m_proc->limites);
             ++m_i;
             return nullptr;
         }
@@ -878,6 +916,16 @@ private:
                 fallar(QStringLiteral("variable no definida: ") + t.texto);
             m_proc->locales.insert(t.clave, Declarado::Variant); // declared by its first use
         }
+        if (m_proc->limites.contains(t.clave)) {
+            if (!esSigno("("))
+                fallar(QStringLiteral("una matriz sin su índice: ") + t.texto);
+            tomar();
+            e->k = Expr::K::Elemento;
+            e->nombre = t.clave;
+            e->indice = nivel(0);
+            esperarSigno(")");
+            return e;
+        }
         if (esSigno("(") || esSigno("."))
             fallar(QStringLiteral("una variable usada como objeto o matriz: ") + t.texto);
         e->k = Expr::K::Variable;
@@ -1026,7 +1074,7 @@ struct InterpreteVB::Estado {
             if (v.tipo == Tipo::Cadena)
                 fallar(QStringLiteral("un texto asignado a un número con decimales"));
             const double r = v.tipo == Tipo::Real ? v.r : double(v.n);
-            return {Tipo::Real, 0, t == Declarado::Single ? double(float(r)) : r, {}};
+            return {Tipo::Real, 0, t == Declarado::Single ? double(float(r)) : r, {}, {}};
         }
         case Declarado::Variant:
             break;
@@ -1043,6 +1091,49 @@ struct InterpreteVB::Estado {
         return modulo[nombre]; // the reader made sure it is declared
     }
 
+    // The array a variable holds, with `i` checked against its bounds.
+    Matriz& elementos(Marco& m, Procedimiento& p, const QString& nombre, qint64 i) {
+        Matriz& a = *variable(m, p, nombre).second.matriz;
+        if (i < a.desde || i > a.hasta)
+            errorVB(9, QStringLiteral("%1(%2)").arg(nombre).arg(i));
+        return a;
+    }
+
+    Valor inicial(const Procedimiento& p, const QString& nombre, Declarado t) const {
+        const auto it = p.limites.constFind(nombre);
+        if (it == p.limites.constEnd())
+            return PorOmision(t);
+        Valor v;
+        v.tipo = Tipo::Matriz;
+        v.matriz = std::make_shared<Matriz>(Matriz{t, it->first, it->second, {}});
+        return v;
+    }
+
+    // CStr writes a whole number as its digits. A number with decimals comes out in the system's
+    // language: only a literal is written here, whose digits are known, with the separator the
+    // form's system has; a computed one could need digits the model cannot promise.
+    Valor cstr(const Valor& v, bool literal) const {
+        switch (v.tipo) {
+        case Tipo::Entero:
+        case Tipo::Largo:
+            return Cadena(QByteArray::number(v.n));
+        case Tipo::Cadena:
+        case Tipo::Vacio:
+            return Cadena(v.s);
+        case Tipo::Real: {
+            const QString digitos = QString::number(v.r, 'g', 15);
+            const double a = std::fabs(v.r);
+            const auto separador = cp1252::codificar(QString(formulario.separadorDecimal));
+            if (!literal || a < 0.1 || a >= 1e9 || digitos.contains(QLatin1Char('e')) || !separador ||
+                separador->size() != 1)
+                fallar(QStringLiteral("CStr de un número con decimales que el modelo no sabe escribir"));
+            return Cadena(digitos.toLatin1().replace('.', *separador));
+        }
+        default:
+            fallar(QStringLiteral("CStr de un valor que se escribe según el idioma del sistema"));
+        }
+    }
+
     // --- expressions
     Valor evaluar(const Expr& e, Marco& m, Procedimiento& p) {
         switch (e.k) {
@@ -1050,6 +1141,11 @@ struct InterpreteVB::Estado {
             return e.valor;
         case Expr::K::Variable:
             return variable(m, p, e.nombre).second;
+        case Expr::K::Elemento: {
+            const qint64 i = aEntero(evaluar(*e.indice, m, p));
+            const Matriz& a = elementos(m, p, e.nombre, i);
+            return a.valores.value(i, PorOmision(a.tipo));
+        }
         case Expr::K::Control:
             comprobarIndice(e, m, p);
             if (e.propiedad == QLatin1String("text"))
@@ -1063,6 +1159,8 @@ struct InterpreteVB::Estado {
             std::vector<Valor> a;
             for (const auto& x : e.args)
                 a.push_back(evaluar(*x, m, p));
+            if (e.nombre == QLatin1String("cstr"))
+                return cstr(a[0], e.args[0]->k == Expr::K::Literal);
             return funcion(e.nombre, a);
         }
         case Expr::K::Unario: {
@@ -1153,7 +1251,7 @@ struct InterpreteVB::Estado {
                              : op == QLatin1String("/")   ? x / z
                              : op == QLatin1String("neg") ? -z
                                                           : z;
-            return {Tipo::Real, 0, v, {}};
+            return {Tipo::Real, 0, v, {}, {}};
         }
         const qint64 x = a.n, z = b.n;
         const qint64 n = op == QLatin1String("+")     ? x + z
@@ -1362,6 +1460,12 @@ struct InterpreteVB::Estado {
             var.second = convertir(v, var.first);
             return;
         }
+        if (destino.k == Expr::K::Elemento) {
+            const qint64 i = aEntero(evaluar(*destino.indice, m, p));
+            Matriz& a = elementos(m, p, destino.nombre, i);
+            a.valores.insert(i, convertir(v, a.tipo));
+            return;
+        }
         comprobarIndice(destino, m, p);
         const QString& prop = destino.propiedad;
         if (prop == QLatin1String("text")) {
@@ -1396,12 +1500,12 @@ struct InterpreteVB::Estado {
             errorVB(28, QStringLiteral("eventos que se disparan sin fin"));
         if (!p.estaticasCreadas) {
             for (auto it = p.estaticas.cbegin(); it != p.estaticas.cend(); ++it)
-                p.valoresEstaticos.insert(it.key(), {it.value(), PorOmision(it.value())});
+                p.valoresEstaticos.insert(it.key(), {it.value(), inicial(p, it.key(), it.value())});
             p.estaticasCreadas = true;
         }
         Marco m;
         for (auto it = p.locales.cbegin(); it != p.locales.cend(); ++it)
-            m.insert(it.key(), {it.value(), PorOmision(it.value())});
+            m.insert(it.key(), {it.value(), inicial(p, it.key(), it.value())});
         for (size_t i = 0; i < args.size(); ++i)
             m[p.parametros[i].first].second = convertir(args[i], p.parametros[i].second);
         const int antes = linea;
@@ -1610,8 +1714,8 @@ bool InterpreteVB::pulsarRaton(int boton, int shift) {
         d->linea = 0;
         if (!d->mouseDown)
             return;
-        auto a = d->conIndice({Numero(boton, Tipo::Entero), Numero(shift, Tipo::Entero), Valor{Tipo::Real, 0, 0, {}},
-                               Valor{Tipo::Real, 0, 0, {}}});
+        auto a = d->conIndice({Numero(boton, Tipo::Entero), Numero(shift, Tipo::Entero),
+                               Valor{Tipo::Real, 0, 0, {}, {}}, Valor{Tipo::Real, 0, 0, {}, {}}});
         d->llamar(*d->mouseDown, a);
     });
 }

@@ -15,6 +15,9 @@ struct FormularioVB {
     QString sCaja;
     std::optional<int> indice;
     QStringList otrosControles;
+    // The decimal separator of the system the form runs on, as the regional settings give it:
+    // CStr writes a number with decimals with it.
+    QChar separadorDecimal = QLatin1Char('.');
 };
 
 // One MsgBox call, as it would have been shown.
