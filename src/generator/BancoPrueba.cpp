@@ -108,6 +108,11 @@ RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas,
     const auto ajeno = [&](const QString& texto) { return filtrado(texto) != texto; };
     RutasPrueba r;
     r.tecleado = Probar(conjunto, teclas, numero).aceptado;
+    for (QChar ch : teclas) {
+        const int k = cp1252::byteDe(ch);
+        if ((k == 22 || k == 24 || k == 26) && (conRespaldo || conjunto.admite(k)))
+            r.tecleadoSinSimular = true;
+    }
     if (conRespaldo)
         r.tecleado = filtrado(r.tecleado); // a Tab that the filter now lets through is cleaned after
     // What a paste brings is the sample's characters as they are; none can come that the code

@@ -44,6 +44,10 @@ struct RutasPrueba {
     // True when that route lets a character the set does not accept into the box.
     bool ctrlVDejaPasar = false;
     bool sinTeclaDejaPasar = false;
+    // The typed keys hold a Ctrl+Z, Ctrl+X or Ctrl+V that the filter lets through. The box
+    // then undoes, cuts or pastes, which the bench does not play: its typed result is then
+    // not a promise, and it says so.
+    bool tecleadoSinSimular = false;
 };
 RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas, bool respaldo,
                         const ReglasNumero* numero = nullptr);

@@ -669,8 +669,10 @@ void frmQuertix::actualizarBanco() {
         abiertas << QStringLiteral("Ctrl+V");
     if (rutas.sinTeclaDejaPasar)
         abiertas << QStringLiteral("May\u00FAs+Insert, el men\u00FA o arrastrando");
-    const QString aviso =
+    QString aviso =
         abiertas.isEmpty() ? QString() : QStringLiteral("Lo rechazado entra con ") + abiertas.join(QStringLiteral("; ")) + '.';
+    if (rutas.tecleadoSinSimular)
+        aviso = QStringLiteral("La prueba no simula Ctrl+Z, Ctrl+X ni Ctrl+V, que aqu\u00ED editan la caja. ") + aviso;
     const QString consejo = abiertas.isEmpty() || m_estado.bFiltrarPegado
                                 ? QString()
                                 : QStringLiteral("Marque \u00ABFiltrar tambi\u00E9n lo pegado\u00BB para limpiarlo.");

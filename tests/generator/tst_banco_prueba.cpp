@@ -135,6 +135,11 @@ void TstBancoPrueba::rutas() {
     };
     QCOMPARE(r.ctrlVDejaPasar, ajeno(ctrlV));
     QCOMPARE(r.sinTeclaDejaPasar, ajeno(sinTecla));
+    // A Ctrl+Z typed into the sample: the box undoes when the filter lets it through, which
+    // the bench then says it does not play.
+    const bool pasa = (respaldo && !c.vacio()) || c.admite(26);
+    QCOMPARE(ProbarRutas(c, teclas + QChar(26), respaldo).tecleadoSinSimular, pasa);
+    QVERIFY(!r.tecleadoSinSimular);
 }
 
 void TstBancoPrueba::numeroBienFormado_data() {

@@ -672,8 +672,12 @@ void TstInterpreteVB::tecleoAlAzarComoElBanco() {
         InterpreteVB vb(codigo, Formulario(o));
         const bool tecleado = vb.valido() && Teclear(vb, teclas);
         COMPROBAR(tecleado, fallo(QStringLiteral("tecleado"), teclas, vb.texto(), {}, vb.error()));
-        const ResultadoPrueba banco{ProbarRutas(c, teclas, o.respaldo, numero).tecleado, {}};
-        if (vb.texto() != banco.aceptado && EditaConTeclaDeControl(c, teclas, o.respaldo)) {
+        const RutasPrueba enBanco = ProbarRutas(c, teclas, o.respaldo, numero);
+        const ResultadoPrueba banco{enBanco.tecleado, {}};
+        // The bench says when its typed result is no promise: exactly for the keys that edit.
+        COMPROBAR(enBanco.tecleadoSinSimular == EditaConTeclaDeControl(c, teclas, o.respaldo),
+                  fallo(QStringLiteral("aviso de teclas sin simular"), teclas, vb.texto(), banco.aceptado, {}));
+        if (vb.texto() != banco.aceptado && enBanco.tecleadoSinSimular) {
             if (deshacer.isEmpty())
                 deshacer = fallo(QStringLiteral("tecleado"), teclas, vb.texto(), banco.aceptado, {});
             ++conTeclaDeControl;
@@ -741,16 +745,13 @@ void TstInterpreteVB::tecleoAlAzarComoElBanco() {
         const QString menu = o.bloqueo ? QString() : rutas.sinTecla;
         COMPROBAR(m.texto() == menu, fallo(QStringLiteral("menú"), pegado, m.texto(), menu, m.error()));
     }
-    // The one disagreement of the typed route we know of: a set that takes Chr(26), Chr(22) or
-    // Chr(24) lets Ctrl+Z, Ctrl+V or Ctrl+X through the filter, and the box then undoes,
-    // pastes or cuts, where the bench says a passing control code puts nothing in. Counted
-    // apart so that every other difference still fails above, and shown here with its first case.
+    // The typed route differs only where the bench says it does not simulate the keys: a
+    // Ctrl+Z, Ctrl+V or Ctrl+X the filter lets through makes the box undo, paste or cut. Every
+    // other difference fails above; these are counted and the first is shown.
     qInfo("%d de %d casos con el número bien formado", conNumero, casos);
     if (conTeclaDeControl > 0)
         qInfo("%d casos en que la caja deshace, pega o corta con una tecla de control aceptada; el primero: %s",
               conTeclaDeControl, deshacer.constData());
-    QEXPECT_FAIL("", "el banco no sabe que Ctrl+Z, Ctrl+V y Ctrl+X aceptados editan la caja", Continue);
-    QCOMPARE(conTeclaDeControl, 0);
 }
 
 QTEST_APPLESS_MAIN(TstInterpreteVB)
