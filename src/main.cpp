@@ -1,3 +1,4 @@
+#include "files/GuardoDatos.h"
 #include "ui/Aplicacion.h"
 #include "ui/frmQuertix.h"
 
@@ -6,6 +7,7 @@
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
+    quertix::IgnorarLimiteDeTamano();
     // Before the display check and before Qt: --help and --version answer on any terminal.
     if (const auto salida = quertix::AtenderArgumentos(argc, argv))
         return *salida;

@@ -1,5 +1,7 @@
 #include "files/GuardoDatos.h"
 
+#include <csignal>
+
 #include "files/EscrituraSegura.h"
 
 #include <cerrno>
@@ -62,6 +64,10 @@ void BorrarArchivo(const QString& ruta) {
     if (::lstat(n.constData(), &datos) != 0 || S_ISDIR(datos.st_mode))
         return;
     (void)::unlink(n.constData());
+}
+
+void IgnorarLimiteDeTamano() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace quertix

@@ -31,6 +31,11 @@ struct ResultadoArchivo {
 // - a folder that is missing or read-only in the same sense.
 ResultadoArchivo GuardarTexto(const QString& texto, const QString& ruta);
 
+// A write past the user's file-size limit (ulimit -f) kills the process with SIGXFSZ unless
+// the signal is ignored; ignored, the write fails with EFBIG and is told like any other
+// failed write, with the unsaved pane still there. The program calls this once, first thing.
+void IgnorarLimiteDeTamano();
+
 // Copies the bytes of the source, unchanged, over the destination, atomically, with the
 // destination's refusals of GuardarTexto. Fails without touching anything when the source
 // is not an existing regular file or the folder (which the caller names, with its

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quertix;
@@ -30,6 +32,7 @@ private slots:
     void falloEnUnPaso_data();
     void falloEnUnPaso();
     void carpetaQueNoConfirma();
+    void limiteDeTamanoNoMata();
     void copiarArchivo_data();
     void copiarArchivo();
     void nombreArchivo_data();
@@ -424,6 +427,32 @@ void TstGuardoDatos::borrarArchivo() {
     BorrarArchivo(ruta);
     QCOMPARE(entradas(dir.path()), quedan);
     QCOMPARE(leer(dir.filePath("otro")), QByteArray("queda"));
+}
+
+// Past the user's file-size limit a save fails with its reason and the old file stays; the
+// process lives on (without the signal ignored, the kernel would end it with SIGXFSZ). Run in
+// a child, whose limit cannot reach the other tests.
+void TstGuardoDatos::limiteDeTamanoNoMata() {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("Resultado.txt");
+    QVERIFY(escribir(ruta, "viejo\r\n"));
+    const pid_t hijo = ::fork();
+    QVERIFY(hijo >= 0);
+    if (hijo == 0) {
+        IgnorarLimiteDeTamano();
+        struct rlimit limite {};
+        limite.rlim_cur = limite.rlim_max = 64 * 1024;
+        if (::setrlimit(RLIMIT_FSIZE, &limite) != 0)
+            ::_exit(10);
+        const auto r = GuardarTexto(QString(1 << 20, QLatin1Char('n')), ruta);
+        ::_exit(!r.ok && r.motivo == QStringLiteral("el archivo es demasiado grande") ? 0 : 11);
+    }
+    int estado = 0;
+    QCOMPARE(::waitpid(hijo, &estado, 0), hijo);
+    QVERIFY2(WIFEXITED(estado), "the child was killed by a signal");
+    QCOMPARE(WEXITSTATUS(estado), 0);
+    QCOMPARE(leer(ruta), QByteArray("viejo\r\n"));
+    QCOMPARE(entradas(dir.path()), QStringList{"Resultado.txt"});
 }
 
 QTEST_APPLESS_MAIN(TstGuardoDatos)
