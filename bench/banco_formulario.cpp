@@ -4,21 +4,14 @@
 //
 //   banco_formulario FORM_FILE
 
+#include "Ocioso.h"
+
 #include "forms/LectorFormulario.h"
 
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-
-namespace {
-long long ahoraNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-} // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -26,9 +19,9 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString ruta = QString::fromLocal8Bit(argv[1]);
-    const long long t0 = ahoraNs();
+    const qint64 t0 = banco::ahoraNs();
     const quertix::LecturaFormulario r = quertix::LeerFormulario(ruta);
-    const long long t = ahoraNs() - t0;
+    const qint64 t = banco::ahoraNs() - t0;
     if (!r.ok) {
         std::fprintf(stderr, "banco_formulario: %s\n", qPrintable(r.error));
         return EXIT_FAILURE;

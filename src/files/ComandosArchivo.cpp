@@ -140,6 +140,19 @@ void ComandoAbrirFormulario(Contexto& c) {
     AbrirFormularioLeido(c, *ruta, std::move(lectura));
 }
 
+QString EstadoDelFormulario(const Contexto& c) {
+    if (!c.formulario)
+        return QStringLiteral("Sin formulario abierto");
+    const int n = c.formulario->lectura.cantidadTextBoxes();
+    return QStringLiteral("Formulario: ") + NombreArchivo(c.formulario->ruta) + QStringLiteral(" (") +
+           QString::number(n) + (n == 1 ? QStringLiteral(" TextBox)") : QStringLiteral(" TextBoxes)"));
+}
+
+QString EleccionDeControl(const LecturaFormulario& lectura, const ControlFormulario& control) {
+    return control.nombre + QStringLiteral("  \u2014  ") + control.clase +
+           (lectura.esArreglo(control.nombre) ? QStringLiteral(", arreglo de controles") : QString());
+}
+
 Mensaje MensajeProcedimientosRepetidos(const QString& formulario, const QStringList& procedimientos) {
     const bool uno = procedimientos.size() == 1;
     return {QStringLiteral("El formulario ") + formulario + (uno ? QStringLiteral(" ya tiene el procedimiento:")

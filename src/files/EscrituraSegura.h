@@ -3,6 +3,8 @@
 // The system-level pieces the file operations of this folder share. Not for other folders:
 // they speak in file descriptors and errno values.
 
+#include "platform/MotivosSistema.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,8 +21,8 @@ QString deNativo(const QByteArray& ruta);
 // The folder part of a path ("." for a bare name).
 QByteArray carpetaDe(const QByteArray& ruta);
 
-// A system error in the user's words.
-QString motivoDeError(int error);
+// A system error in the user's words (shared with the form reader).
+using quertix::motivoDeError;
 
 // Why the text cannot be written as Windows-1252 (naming its first character that has no
 // byte there, and the line), or an empty string when it can. Reads the text once, fast.
@@ -34,7 +36,7 @@ constexpr int kSinByte = -1;
 int escribirTexto1252(int fd, QStringView texto);
 
 // Why something that exists at a path is not a regular file ("la ruta es una carpeta").
-QString motivoNoRegular(mode_t modo);
+using quertix::motivoNoRegular;
 
 // Why an existing regular file must not be replaced, or an empty string when it may.
 // Read-only is decided on the bits, not only on access(): the superuser passes access().

@@ -1,7 +1,9 @@
 #include "forms/LectorFormulario.h"
 
 #include "platform/CodigoPagina.h"
+#include "platform/MotivosSistema.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 #include <QSet>
@@ -93,11 +95,13 @@ bool LecturaFormulario::declara(const QString& nombreProcedimiento) const {
     return procedimiento(nombreProcedimiento) != nullptr;
 }
 
-QList<ControlFormulario> LecturaFormulario::textBoxes() const {
+namespace {
+// The first control of each name that `vale` takes, in file order.
+template <typename Condicion> QList<ControlFormulario> UnoPorNombre(const QList<ControlFormulario>& controles, Condicion vale) {
     QList<ControlFormulario> lista;
     QSet<QString> vistos;
     for (const auto& c : controles) {
-        if (!c.esTextBox())
+        if (!vale(c))
             continue;
         const QString clave = c.nombre.toCaseFolded();
         if (vistos.contains(clave))
@@ -106,6 +110,15 @@ QList<ControlFormulario> LecturaFormulario::textBoxes() const {
         lista.append(c);
     }
     return lista;
+}
+} // namespace
+
+QList<ControlFormulario> LecturaFormulario::textBoxes() const {
+    return UnoPorNombre(controles, [](const ControlFormulario& c) { return c.esTextBox(); });
+}
+
+QList<ControlFormulario> LecturaFormulario::destinosDeFoco() const {
+    return UnoPorNombre(controles, [](const ControlFormulario& c) { return c.puedeTomarFoco(); });
 }
 
 int LecturaFormulario::cantidadTextBoxes() const {
@@ -481,42 +494,18 @@ Declaracion declaracionEn(const char* p, const char* f) {
 
 // ----- Messages
 
-QString motivoDeError(int error) {
+// A read error in the user's words: the shared ones, but for the two a read says otherwise.
+QString motivoDeLectura(int error) {
     switch (error) {
-    case ENOENT:
-        return QStringLiteral("la carpeta o el archivo no existe");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("permiso denegado");
-    case ENOTDIR:
-        return QStringLiteral("una parte de la ruta no es una carpeta");
     case EISDIR:
         return QStringLiteral("la ruta es una carpeta, no un archivo");
-    case ENAMETOOLONG:
-        return QStringLiteral("el nombre es demasiado largo");
-    case ELOOP:
-        return QStringLiteral("demasiados enlaces simbólicos encadenados");
     case EIO:
         return QStringLiteral("error de lectura en el disco");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("hay demasiados archivos abiertos");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return motivoDeError(error);
     }
 }
 
-QString motivoNoRegular(mode_t modo) {
-    if (S_ISDIR(modo))
-        return QStringLiteral("la ruta es una carpeta, no un archivo");
-    if (S_ISCHR(modo) || S_ISBLK(modo))
-        return QStringLiteral("la ruta es un dispositivo, no un archivo");
-    if (S_ISFIFO(modo))
-        return QStringLiteral("la ruta es una tubería (FIFO), no un archivo");
-    if (S_ISSOCK(modo))
-        return QStringLiteral("la ruta es un socket, no un archivo");
-    return QStringLiteral("la ruta no es un archivo común");
-}
 
 // The two endings of the messages for a file that is no form, after "La línea N ..." and after
 // "El archivo ...".
@@ -547,7 +536,7 @@ public:
             }
         }
     }
-    QString motivo() const override { return motivoDeError(m_error); }
+    QString motivo() const override { return motivoDeLectura(m_error); }
 
 private:
     int m_fd;
@@ -583,6 +572,9 @@ private:
 class Analizador {
 public:
     Analizador(LecturaFormulario& r, const QString& origen) : m_r(r), m_origen(origen) {}
+
+    // For a text that is only the code part: what a pane would add to a form.
+    void empezarEnElCodigo() { m_parte = Parte::Codigo; }
 
     // One physical line without its line break. False once reading must stop. Kept small
     // enough to be inlined in the loop that finds the lines: nearly every line of a form is a
@@ -1152,7 +1144,7 @@ LecturaFormulario LeerFormulario(const QString& ruta) {
     // give bytes without end.
     struct stat datos {};
     if (::stat(nativa.constData(), &datos) != 0) {
-        a.errorDeLectura(motivoDeError(errno));
+        a.errorDeLectura(motivoDeLectura(errno));
         return r;
     }
     if (!S_ISREG(datos.st_mode)) {
@@ -1161,19 +1153,32 @@ LecturaFormulario LeerFormulario(const QString& ruta) {
     }
     const int fd = ::open(nativa.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        a.errorDeLectura(motivoDeError(errno));
+        a.errorDeLectura(motivoDeLectura(errno));
         return r;
     }
     // The path may have been given to something else in between.
     if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
         const int e = errno;
-        a.errorDeLectura(S_ISREG(datos.st_mode) ? motivoDeError(e) : motivoNoRegular(datos.st_mode));
+        a.errorDeLectura(S_ISREG(datos.st_mode) ? motivoDeLectura(e) : motivoNoRegular(datos.st_mode));
         ::close(fd);
         return r;
     }
     FuenteDescriptor fuente(fd);
     leerLineas(fuente, a);
     ::close(fd);
+    return r;
+}
+
+LecturaFormulario LeerCodigo(const QString& codigo) {
+    LecturaFormulario r;
+    Analizador a(r, QString());
+    a.empezarEnElCodigo();
+    // As UTF-8, which the reader tells from Windows-1252 line by line.
+    QByteArray bytes = codigo.toUtf8();
+    QBuffer origen(&bytes);
+    origen.open(QIODevice::ReadOnly);
+    FuenteDispositivo fuente(origen);
+    leerLineas(fuente, a);
     return r;
 }
 

@@ -69,6 +69,8 @@ struct LecturaFormulario {
     QList<ControlFormulario> textBoxes() const;
     // The number of entries textBoxes() gives.
     int cantidadTextBoxes() const;
+    // The controls Enter may send the focus to, one entry per name as textBoxes() gives them.
+    QList<ControlFormulario> destinosDeFoco() const;
 };
 
 } // namespace quertix
@@ -83,6 +85,10 @@ namespace quertix {
 // existing regular file (a folder, a device, a FIFO) is refused without being opened for
 // reading, so a FIFO cannot hang the caller.
 LecturaFormulario LeerFormulario(const QString& ruta);
+
+// The code part alone (no description before it), read with the same rules: what a piece of
+// code, such as the result pane, would add to a form.
+LecturaFormulario LeerCodigo(const QString& codigo);
 
 // The same, from a device already open for reading, from where it stands to its end. A
 // sequential device is waited on until it has no more to give.

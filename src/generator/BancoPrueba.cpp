@@ -3,6 +3,7 @@
 #include "platform/CodigoPagina.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace quertix {
 
@@ -150,6 +151,26 @@ RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas,
     r.ctrlVDejaPasar = ajeno(r.ctrlV);
     r.sinTeclaDejaPasar = ajeno(r.sinTecla);
     return r;
+}
+
+QString AvisoRutas(const RutasPrueba& rutas) {
+    QStringList abiertas;
+    if (rutas.ctrlVDejaPasar)
+        abiertas << QStringLiteral("Ctrl+V");
+    if (rutas.sinTeclaDejaPasar)
+        abiertas << QStringLiteral("May\u00FAs+Insert, el men\u00FA o arrastrando");
+    QString aviso = abiertas.isEmpty()
+                        ? QString()
+                        : QStringLiteral("Lo rechazado entra con ") + abiertas.join(QStringLiteral("; ")) + '.';
+    if (rutas.tecleadoSinSimular)
+        aviso = QStringLiteral("La prueba no simula Ctrl+Z, Ctrl+X ni Ctrl+V, que aqu\u00ED editan la caja. ") + aviso;
+    return aviso;
+}
+
+QString ConsejoRutas(const RutasPrueba& rutas, bool respaldo) {
+    if (respaldo || !(rutas.ctrlVDejaPasar || rutas.sinTeclaDejaPasar))
+        return QString();
+    return QStringLiteral("Marque \u00ABFiltrar tambi\u00E9n lo pegado\u00BB para limpiarlo.");
 }
 
 } // namespace quertix

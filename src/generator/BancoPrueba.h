@@ -52,6 +52,13 @@ struct RutasPrueba {
 RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas, bool respaldo,
                         const ReglasNumero* numero = nullptr);
 
+// The plain word on the routes: which let rejected characters in, and whether the typed
+// result is no promise (empty when there is nothing to say). Short enough for two lines.
+QString AvisoRutas(const RutasPrueba& rutas);
+// The advice that goes with it: to tick the backstop, when a route lets rejected characters in
+// and it is off.
+QString ConsejoRutas(const RutasPrueba& rutas, bool respaldo);
+
 // A character as the rejected list shows it: control characters as their visible symbols.
 QString CaracterVisible(QChar c);
 

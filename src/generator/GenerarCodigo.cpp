@@ -1,5 +1,7 @@
 #include "generator/GenerarCodigo.h"
 
+#include "forms/LectorFormulario.h"
+
 namespace quertix {
 namespace {
 
@@ -143,6 +145,96 @@ void EscribirNumeroBienFormado(Lineas& l, const PedidoGeneracion& p, const QStri
                          Mensaje(QString::fromUtf16(u"El caracter digitado no es v\u00E1lido.")));
 }
 
+// The paste backstop: a Change handler after KeyPress that cleans whatever reached the box
+// without a key.
+void EscribirRespaldo(Lineas& l, const PedidoGeneracion& p, const QString& caja) {
+    // One pass over the text; the caret moves left by what was taken out before it; the
+    // assignment fires Change again, which the static flag lets through untouched.
+    l.agregar(0, QLatin1String("Private Sub ") + p.sNombre + QLatin1String("_Change(") +
+                     (p.bArreglo ? QStringLiteral("Index As Integer") : QString()) + QLatin1Char(')'));
+    l.agregar(1, QStringLiteral("' Lo pegado y lo que se asigna desde el c\u00F3digo pasan por el mismo filtro."));
+    l.agregar(1, QStringLiteral("Static bLimpiando As Boolean"));
+    l.agregar(1, QStringLiteral("Dim sTexto As String"));
+    l.agregar(1, QStringLiteral("Dim sLimpio As String"));
+    l.agregar(1, QStringLiteral("Dim sCaracter As String"));
+    l.agregar(1, QStringLiteral("Dim lPosicion As Long"));
+    l.agregar(1, QStringLiteral("Dim lQuitados As Long"));
+    l.agregar(1, QStringLiteral("Dim i As Long"));
+    // With the number shape kept, the last well-formed text of each box comes back when a
+    // paste breaks the shape; an array keeps one per member.
+    const bool numero = p.bNumeroBienFormado;
+    const QString ultimo = p.bArreglo ? QStringLiteral("sUltimo(Index)") : QStringLiteral("sUltimo");
+    if (numero) {
+        l.agregar(1, p.bArreglo ? QStringLiteral("Static sUltimo(0 To 32767) As String")
+                                : QStringLiteral("Static sUltimo As String"));
+        l.agregar(1, QStringLiteral("Dim lSeparadores As Long"));
+        l.agregar(1, QStringLiteral("Dim lSeparador As Long"));
+        l.agregar(1, QStringLiteral("Dim bRoto As Boolean"));
+        if (p.bConSeparador)
+            l.agregar(1, QStringLiteral("Dim sSeparador As String"));
+    }
+    l.agregar(1, QStringLiteral("If bLimpiando Then Exit Sub"));
+    l.agregar(1, QLatin1String("sTexto = ") + caja + QLatin1String(".Text"));
+    l.agregar(1, QLatin1String("lPosicion = ") + caja + QLatin1String(".SelStart"));
+    // The system's separator is what KeyPress puts in, even when the set names the other.
+    const bool conSeparador = numero && p.bConSeparador;
+    if (conSeparador)
+        l.agregar(1, QStringLiteral("sSeparador = Mid$(CStr(0.5), 2, 1)"));
+    l.agregar(1, QStringLiteral("For i = 1 To Len(sTexto)"));
+    l.agregar(2, QStringLiteral("sCaracter = Mid$(sTexto, i, 1)"));
+    for (const QString& linea :
+         LineasDelFiltro(p.sAceptados,
+                         conSeparador ? QStringLiteral(", sCaracter) > 0 Or sCaracter = sSeparador Then")
+                                      : QStringLiteral(", sCaracter) > 0 Then"),
+                         2))
+        l.agregar(2, linea);
+    l.agregar(3, QStringLiteral("sLimpio = sLimpio & sCaracter"));
+    if (numero && (p.bConSeparador || p.bConSigno)) {
+        QString entrada = QStringLiteral("If ");
+        if (p.bConSeparador) {
+            l.agregar(3, QStringLiteral("If sCaracter = \".\" Or sCaracter = \",\" Then"));
+            l.agregar(4, QStringLiteral("lSeparadores = lSeparadores + 1"));
+            l.agregar(4, QStringLiteral("If lSeparador = 0 Then lSeparador = Len(sLimpio)"));
+            entrada = QStringLiteral("ElseIf ");
+        }
+        if (p.bConSigno) {
+            l.agregar(3, entrada + QStringLiteral("sCaracter = \"-\" And Len(sLimpio) > 1 Then"));
+            l.agregar(4, QStringLiteral("bRoto = True"));
+        }
+        l.agregar(3, QStringLiteral("End If"));
+    }
+    l.agregar(2, QStringLiteral("ElseIf i <= lPosicion Then"));
+    l.agregar(3, QStringLiteral("lQuitados = lQuitados + 1"));
+    l.agregar(2, QStringLiteral("End If"));
+    l.agregar(1, QStringLiteral("Next i"));
+    if (numero) {
+        l.agregar(1, QStringLiteral("If lSeparadores > 1 Then bRoto = True"));
+        if (p.bConSeparador && p.iDecimales > 0)
+            l.agregar(1, QStringLiteral("If lSeparador > 0 And Len(sLimpio) - lSeparador > ") +
+                             QString::number(p.iDecimales) + QStringLiteral(" Then bRoto = True"));
+        l.agregar(1, QStringLiteral("If bRoto Then"));
+        l.agregar(2, QStringLiteral("bLimpiando = True"));
+        l.agregar(2, caja + QLatin1String(".Text = ") + ultimo);
+        l.agregar(2, caja + QLatin1String(".SelStart = Len(") + ultimo + QLatin1Char(')'));
+        l.agregar(2, QStringLiteral("bLimpiando = False"));
+        if (p.bMensaje)
+            l.agregar(2, Mensaje(QString::fromUtf16(u"El texto no es un n\u00FAmero v\u00E1lido.")));
+        l.agregar(2, QStringLiteral("Exit Sub"));
+        l.agregar(1, QStringLiteral("End If"));
+    }
+    l.agregar(1, QStringLiteral("If Len(sLimpio) < Len(sTexto) Then"));
+    l.agregar(2, QStringLiteral("bLimpiando = True"));
+    l.agregar(2, caja + QLatin1String(".Text = sLimpio"));
+    l.agregar(2, caja + QLatin1String(".SelStart = lPosicion - lQuitados"));
+    l.agregar(2, QStringLiteral("bLimpiando = False"));
+    if (p.bMensaje)
+        l.agregar(2, Mensaje(QString::fromUtf16(u"Se quitaron los caracteres no v\u00E1lidos.")));
+    l.agregar(1, QStringLiteral("End If"));
+    if (numero)
+        l.agregar(1, ultimo + QLatin1String(" = sLimpio"));
+    l.agregar(0, QStringLiteral("End Sub"));
+}
+
 } // namespace
 
 QString GenerarCodigo(const PedidoGeneracion& p) {
@@ -196,93 +288,8 @@ QString GenerarCodigo(const PedidoGeneracion& p) {
     if (conEnter)
         l.agregar(1, QStringLiteral("End If"));
     l.agregar(0, QStringLiteral("End Sub"));
-    if (p.bFiltrarPegado && !p.bSoloLectura) {
-        // One pass over the text; the caret moves left by what was taken out before it; the
-        // assignment fires Change again, which the static flag lets through untouched.
-        l.agregar(0, QLatin1String("Private Sub ") + n + QLatin1String("_Change(") +
-                         (p.bArreglo ? QStringLiteral("Index As Integer") : QString()) + QLatin1Char(')'));
-        l.agregar(1, QStringLiteral("' Lo pegado y lo que se asigna desde el c\u00F3digo pasan por el mismo filtro."));
-        l.agregar(1, QStringLiteral("Static bLimpiando As Boolean"));
-        l.agregar(1, QStringLiteral("Dim sTexto As String"));
-        l.agregar(1, QStringLiteral("Dim sLimpio As String"));
-        l.agregar(1, QStringLiteral("Dim sCaracter As String"));
-        l.agregar(1, QStringLiteral("Dim lPosicion As Long"));
-        l.agregar(1, QStringLiteral("Dim lQuitados As Long"));
-        l.agregar(1, QStringLiteral("Dim i As Long"));
-        // With the number shape kept, the last well-formed text of each box comes back when a
-        // paste breaks the shape; an array keeps one per member.
-        const bool numero = p.bNumeroBienFormado;
-        const QString ultimo = p.bArreglo ? QStringLiteral("sUltimo(Index)") : QStringLiteral("sUltimo");
-        if (numero) {
-            l.agregar(1, p.bArreglo ? QStringLiteral("Static sUltimo(0 To 32767) As String")
-                                    : QStringLiteral("Static sUltimo As String"));
-            l.agregar(1, QStringLiteral("Dim lSeparadores As Long"));
-            l.agregar(1, QStringLiteral("Dim lSeparador As Long"));
-            l.agregar(1, QStringLiteral("Dim bRoto As Boolean"));
-            if (p.bConSeparador)
-                l.agregar(1, QStringLiteral("Dim sSeparador As String"));
-        }
-        l.agregar(1, QStringLiteral("If bLimpiando Then Exit Sub"));
-        l.agregar(1, QLatin1String("sTexto = ") + caja + QLatin1String(".Text"));
-        l.agregar(1, QLatin1String("lPosicion = ") + caja + QLatin1String(".SelStart"));
-        // The system's separator is what KeyPress puts in, even when the set names the other.
-        const bool conSeparador = numero && p.bConSeparador;
-        if (conSeparador)
-            l.agregar(1, QStringLiteral("sSeparador = Mid$(CStr(0.5), 2, 1)"));
-        l.agregar(1, QStringLiteral("For i = 1 To Len(sTexto)"));
-        l.agregar(2, QStringLiteral("sCaracter = Mid$(sTexto, i, 1)"));
-        for (const QString& linea :
-             LineasDelFiltro(p.sAceptados,
-                             conSeparador ? QStringLiteral(", sCaracter) > 0 Or sCaracter = sSeparador Then")
-                                          : QStringLiteral(", sCaracter) > 0 Then"),
-                             2))
-            l.agregar(2, linea);
-        l.agregar(3, QStringLiteral("sLimpio = sLimpio & sCaracter"));
-        if (numero && (p.bConSeparador || p.bConSigno)) {
-            QString entrada = QStringLiteral("If ");
-            if (p.bConSeparador) {
-                l.agregar(3, QStringLiteral("If sCaracter = \".\" Or sCaracter = \",\" Then"));
-                l.agregar(4, QStringLiteral("lSeparadores = lSeparadores + 1"));
-                l.agregar(4, QStringLiteral("If lSeparador = 0 Then lSeparador = Len(sLimpio)"));
-                entrada = QStringLiteral("ElseIf ");
-            }
-            if (p.bConSigno) {
-                l.agregar(3, entrada + QStringLiteral("sCaracter = \"-\" And Len(sLimpio) > 1 Then"));
-                l.agregar(4, QStringLiteral("bRoto = True"));
-            }
-            l.agregar(3, QStringLiteral("End If"));
-        }
-        l.agregar(2, QStringLiteral("ElseIf i <= lPosicion Then"));
-        l.agregar(3, QStringLiteral("lQuitados = lQuitados + 1"));
-        l.agregar(2, QStringLiteral("End If"));
-        l.agregar(1, QStringLiteral("Next i"));
-        if (numero) {
-            l.agregar(1, QStringLiteral("If lSeparadores > 1 Then bRoto = True"));
-            if (p.bConSeparador && p.iDecimales > 0)
-                l.agregar(1, QStringLiteral("If lSeparador > 0 And Len(sLimpio) - lSeparador > ") +
-                                 QString::number(p.iDecimales) + QStringLiteral(" Then bRoto = True"));
-            l.agregar(1, QStringLiteral("If bRoto Then"));
-            l.agregar(2, QStringLiteral("bLimpiando = True"));
-            l.agregar(2, caja + QLatin1String(".Text = ") + ultimo);
-            l.agregar(2, caja + QLatin1String(".SelStart = Len(") + ultimo + QLatin1Char(')'));
-            l.agregar(2, QStringLiteral("bLimpiando = False"));
-            if (p.bMensaje)
-                l.agregar(2, Mensaje(QString::fromUtf16(u"El texto no es un n\u00FAmero v\u00E1lido.")));
-            l.agregar(2, QStringLiteral("Exit Sub"));
-            l.agregar(1, QStringLiteral("End If"));
-        }
-        l.agregar(1, QStringLiteral("If Len(sLimpio) < Len(sTexto) Then"));
-        l.agregar(2, QStringLiteral("bLimpiando = True"));
-        l.agregar(2, caja + QLatin1String(".Text = sLimpio"));
-        l.agregar(2, caja + QLatin1String(".SelStart = lPosicion - lQuitados"));
-        l.agregar(2, QStringLiteral("bLimpiando = False"));
-        if (p.bMensaje)
-            l.agregar(2, Mensaje(QString::fromUtf16(u"Se quitaron los caracteres no v\u00E1lidos.")));
-        l.agregar(1, QStringLiteral("End If"));
-        if (numero)
-            l.agregar(1, ultimo + QLatin1String(" = sLimpio"));
-        l.agregar(0, QStringLiteral("End Sub"));
-    }
+    if (p.bFiltrarPegado && !p.bSoloLectura)
+        EscribirRespaldo(l, p, caja);
     if (p.bNoCopiarPegar) {
         l.agregar(0, QLatin1String("Private Sub ") + n + QLatin1String("_MouseDown(") + indice +
                          QLatin1String("Button As Integer, Shift As Integer, X As Single, Y As Single)"));
@@ -296,50 +303,8 @@ QString GenerarCodigo(const PedidoGeneracion& p) {
 
 QStringList ProcedimientosDelCodigo(const QString& codigo) {
     QStringList nombres;
-    QString pendiente; // a declaration continued with " _"
-    for (QStringView linea : QStringView(codigo).split(QLatin1Char('\n'))) {
-        QString l = linea.trimmed().toString();
-        if (!pendiente.isEmpty()) {
-            l = pendiente + QLatin1Char(' ') + l;
-            pendiente.clear();
-        }
-        if (l.endsWith(QLatin1String(" _"))) {
-            pendiente = l.chopped(2);
-            continue;
-        }
-        QStringList palabras = l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        // Scope and Static come first, in any order Visual Basic takes them.
-        while (!palabras.isEmpty()) {
-            const QString p = palabras.first().toLower();
-            if (p != QLatin1String("private") && p != QLatin1String("public") && p != QLatin1String("friend") &&
-                p != QLatin1String("static"))
-                break;
-            palabras.removeFirst();
-        }
-        if (palabras.size() < 2)
-            continue;
-        const QString clase = palabras.first().toLower();
-        int donde = 1;
-        if (clase == QLatin1String("property")) {
-            const QString acceso = palabras.at(1).toLower();
-            if (acceso != QLatin1String("get") && acceso != QLatin1String("let") && acceso != QLatin1String("set"))
-                continue;
-            donde = 2;
-        } else if (clase != QLatin1String("sub") && clase != QLatin1String("function")) {
-            continue;
-        }
-        if (donde >= palabras.size())
-            continue;
-        QString nombre = palabras.at(donde);
-        const qsizetype parentesis = nombre.indexOf(QLatin1Char('('));
-        if (parentesis >= 0)
-            nombre.truncate(parentesis);
-        // A type character closes a function's name: "Total$".
-        while (!nombre.isEmpty() && QStringLiteral("%&!#@$").contains(nombre.back()))
-            nombre.chop(1);
-        if (!nombre.isEmpty())
-            nombres.append(nombre);
-    }
+    for (const ProcedimientoFormulario& p : LeerCodigo(codigo).procedimientos)
+        nombres.append(p.nombre);
     return nombres;
 }
 

@@ -36,8 +36,8 @@ struct PedidoGeneracion {
 QString GenerarCodigo(const PedidoGeneracion& pedido);
 
 // The names of the procedures a piece of code declares (Sub, Function, Property), in order:
-// what the pane would add to a form. Read line by line as Visual Basic reads declarations,
-// comments skipped, so that a pane the user edited by hand is read as well as our own text.
+// what the pane would add to a form. Read by the form reader's own rules, so that a pane the
+// user edited by hand is read as a form's code would be.
 QStringList ProcedimientosDelCodigo(const QString& codigo);
 
 } // namespace quertix

@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -534,30 +533,20 @@ void frmQuertix::conectar() {
 
 void frmQuertix::mostrarFormulario() {
     const auto& f = m_contexto->formulario;
-    QString texto = QStringLiteral("Sin formulario abierto");
+    const QString texto = EstadoDelFormulario(*m_contexto);
     auto* nombres = new QStandardItemModel(this);
     auto* destinos = new QStandardItemModel(this);
     if (f) {
-        const int n = f->lectura.cantidadTextBoxes();
-        texto = QStringLiteral("Formulario: ") + QFileInfo(f->ruta).fileName() + QStringLiteral(" (") +
-                QString::number(n) + (n == 1 ? QStringLiteral(" TextBox)") : QStringLiteral(" TextBoxes)"));
         // Each choice shows the control's class; what the field takes is the bare name.
-        const auto agregar = [this](QStandardItemModel* modelo, const ControlFormulario& control) {
-            const bool arreglo = m_contexto->formulario->lectura.esArreglo(control.nombre);
-            auto* item = new QStandardItem(control.nombre + QStringLiteral("  \u2014  ") + control.clase +
-                                           (arreglo ? QStringLiteral(", arreglo de controles") : QString()));
-            item->setData(control.nombre, Qt::UserRole);
-            modelo->appendRow(item);
+        const auto agregar = [&f](QStandardItemModel* modelo, const QList<ControlFormulario>& controles) {
+            for (const ControlFormulario& control : controles) {
+                auto* item = new QStandardItem(EleccionDeControl(f->lectura, control));
+                item->setData(control.nombre, Qt::UserRole);
+                modelo->appendRow(item);
+            }
         };
-        for (const ControlFormulario& c : f->lectura.textBoxes())
-            agregar(nombres, c);
-        QStringList vistos;
-        for (const ControlFormulario& c : f->lectura.controles) {
-            if (!c.puedeTomarFoco() || vistos.contains(c.nombre, Qt::CaseInsensitive))
-                continue;
-            vistos.append(c.nombre);
-            agregar(destinos, c);
-        }
+        agregar(nombres, f->lectura.textBoxes());
+        agregar(destinos, f->lectura.destinosDeFoco());
     }
     lblFormulario->setText(texto);
     lblFormulario->setAccessibleName(texto);
@@ -663,19 +652,9 @@ void frmQuertix::actualizarBanco() {
         ProbarRutas(conjunto, txtProbar->teclas(), m_estado.bFiltrarPegado, conNumero ? &reglas : nullptr);
     txtConCtrlV->setText(rutas.ctrlV);
     txtSinTeclado->setText(rutas.sinTecla);
-    // Short enough for the two lines the column has; the advice goes in the tooltip.
-    QStringList abiertas;
-    if (rutas.ctrlVDejaPasar)
-        abiertas << QStringLiteral("Ctrl+V");
-    if (rutas.sinTeclaDejaPasar)
-        abiertas << QStringLiteral("May\u00FAs+Insert, el men\u00FA o arrastrando");
-    QString aviso =
-        abiertas.isEmpty() ? QString() : QStringLiteral("Lo rechazado entra con ") + abiertas.join(QStringLiteral("; ")) + '.';
-    if (rutas.tecleadoSinSimular)
-        aviso = QStringLiteral("La prueba no simula Ctrl+Z, Ctrl+X ni Ctrl+V, que aqu\u00ED editan la caja. ") + aviso;
-    const QString consejo = abiertas.isEmpty() || m_estado.bFiltrarPegado
-                                ? QString()
-                                : QStringLiteral("Marque \u00ABFiltrar tambi\u00E9n lo pegado\u00BB para limpiarlo.");
+    // The advice goes in the tooltip: the column has room for two lines.
+    const QString aviso = AvisoRutas(rutas);
+    const QString consejo = ConsejoRutas(rutas, m_estado.bFiltrarPegado);
     lblRutas->setText(aviso);
     lblRutas->setToolTip(consejo);
     lblRutas->setAccessibleName(aviso);

@@ -11,17 +11,6 @@
 using namespace quertix;
 using namespace quertix::pruebas;
 
-namespace {
-// Every colour the text is painted in, stretch by stretch.
-QList<QColor> ColoresPintados(const CajaTextoRica& c) {
-    QList<QColor> r;
-    for (QTextBlock b = c.document()->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            r.append(it.fragment().charFormat().foreground().color());
-    return r;
-}
-} // namespace
-
 class TstCajaTextoRica : public QObject {
     Q_OBJECT
 private slots:

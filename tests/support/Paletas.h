@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/CajaTextoRica.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace quertix::pruebas {
 
@@ -33,6 +37,15 @@ inline QPalette PaletaOscuraSinTextoClaro() {
 inline void PonerPaleta(const QPalette& paleta) {
     QApplication::setPalette(paleta);
     QCoreApplication::sendPostedEvents();
+}
+
+// Every colour the pane's text is painted in, stretch by stretch.
+inline QList<QColor> ColoresPintados(const CajaTextoRica& c) {
+    QList<QColor> r;
+    for (QTextBlock b = c.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            r.append(it.fragment().charFormat().foreground().color());
+    return r;
 }
 
 } // namespace quertix::pruebas

@@ -24,13 +24,6 @@ Q_DECLARE_METATYPE(IconoBarra)
 namespace {
 const QSize kLado(32, 32);
 
-QList<QColor> ColoresPintados(const CajaTextoRica& c) {
-    QList<QColor> r;
-    for (QTextBlock b = c.document()->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            r.append(it.fragment().charFormat().foreground().color());
-    return r;
-}
 
 // Of the pixels a picture covers fully, the share that stands out on the window once painted
 // there. Soft edges are left out: half of their colour is the window's own.
