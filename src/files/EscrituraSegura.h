@@ -71,6 +71,38 @@ QString motivoSinConfirmar(int error);
 // (`nuestro` is its fstat): whatever else was put under that name is not ours to delete.
 void quitarSiEsNuestro(const QByteArray& ruta, const struct stat& nuestro);
 
+// The mark of a temporary file this program is writing: an exclusive flock on its open file,
+// held until the descriptor closes, then an extended attribute naming the program and the
+// process. In that order, so that whoever sees the attribute also meets the lock while the
+// writer lives. A file system without extended attributes leaves the file unmarked, which
+// only means a leftover of it is never removed. Never fails the write.
+void marcarComoNuestro(int fd);
+// Creates a new file of ours at the path, marked, for writing; an existing entry of any kind
+// (a dangling link too) makes it fail with EEXIST and is not followed or changed. The file
+// has the name only once it carries the mark, where the file system offers nameless files.
+// The descriptor, or -1 with errno set.
+int crearMarcado(const QByteArray& ruta);
+// Takes the attribute off once the file has its final name: the user's file keeps nothing of
+// ours. The lock goes with the descriptor.
+void quitarMarca(int fd);
+
+// What was found under the name of one of this program's temporary files.
+enum class Resto {
+    Quitado,      // our mark and nobody's lock: left by a write that was killed; now removed
+    EnUso,        // our mark, and another running write of ours holds it
+    SinMarca,     // a regular file without our mark: the user's, never touched
+    SinAtributos, // a regular file on a file system that keeps no marks: cannot be told apart
+    NoEsArchivo,  // a folder, a link, a device, a FIFO...: never touched
+    Ilegible,     // cannot be opened to be looked at
+};
+// Removes the file at the path only when it is a killed write's leftover (Resto::Quitado).
+Resto quitarRestoAbandonado(const QByteArray& ruta);
+
+// Removes from a folder the leftovers of killed saves and merges: entries named like a save's
+// temporary that carry our mark and no lock, or that are empty and unlocked (killed before
+// the mark). Everything else is left as it is.
+void quitarRestosDeGuardado(const QByteArray& carpeta);
+
 // Gives a new file the owner and the permission bits of the file it replaces. The owner is
 // best effort (only the superuser may give a file away); 0 or the errno of the chmod.
 int copiarPropietarioYPermisos(int fd, const struct stat& de);

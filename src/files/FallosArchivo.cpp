@@ -18,4 +18,16 @@ int falloInyectado(PasoArchivo paso) {
     return i ? i(paso) : 0;
 }
 
+namespace {
+bool g_soloConNombre = false;
+} // namespace
+
+void fijarSoloConNombre(bool valor) {
+    g_soloConNombre = valor;
+}
+
+bool soloConNombre() {
+    return g_soloConNombre;
+}
+
 } // namespace quertix

@@ -24,4 +24,9 @@ void fijarInyectorFallos(InyectorFallos inyector);
 // The error the seam wants for a step, or 0 to go on.
 int falloInyectado(PasoArchivo paso);
 
+// Another seam for tests: writes as on a file system that offers no nameless files, so that
+// the named temporaries of such systems are tried here too. The program never sets it.
+void fijarSoloConNombre(bool soloConNombre);
+bool soloConNombre();
+
 } // namespace quertix

@@ -65,15 +65,28 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
         return error(motivoDeError(errno));
 
     // Exclusive and without following links: a "TempForm.txt" that is already there, of
-    // whatever kind, makes this fail and stays exactly as it is.
+    // whatever kind, makes this fail and stays exactly as it is, unless it is what a merge of
+    // ours left when it was killed (our mark, nobody's lock), which goes first. Marked from
+    // its creation, so from here to the rename a kill leaves a file the next merge knows.
     int e = falloInyectado(PasoArchivo::Abrir);
-    const int copia = e ? -1 : ::open(nCopia.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const auto crearCopia = [&] { return crearMarcado(nCopia); };
+    int copia = e ? -1 : crearCopia();
+    if (copia < 0 && !e)
+        e = errno;
+    Resto resto = Resto::Quitado;
+    if (e == EEXIST) {
+        resto = quitarRestoAbandonado(nCopia);
+        if (resto == Resto::Quitado) {
+            copia = crearCopia();
+            e = copia < 0 ? errno : 0;
+        }
+    }
     if (copia < 0) {
-        if (!e)
-            e = errno;
         ::close(origen);
         if (e == EEXIST)
-            return error(MotivoTemporalExistente());
+            return error(resto == Resto::EnUso          ? MotivoTemporalEnUso()
+                         : resto == Resto::SinAtributos ? MotivoTemporalSinMarcas()
+                                                        : MotivoTemporalExistente());
         return error(motivoDeError(e));
     }
     struct stat nuestra {};
@@ -115,14 +128,19 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
         ::close(copia);
         ::close(origen);
         quitarSiEsNuestro(nCopia, nuestra);
+        quitarRestosDeGuardado(carpetaDe(nCopia));
         return {DesenlaceFusion::Extendido, QString()};
     }
     if (e)
         return abandonar(e);
 
+    // The form file keeps nothing of ours; the lock goes with the descriptor.
+    quitarMarca(copia);
     ::close(copia);
     // `origen` still holds the old form file, whose blocks are freed when it closes.
     LiberarDespues(origen);
+    // What killed writes left in the copy's folder goes too, before that folder is flushed.
+    quitarRestosDeGuardado(carpetaDe(nCopia));
     // The new name is durable once its folder is, and the copy's old name goes from its own
     // folder when that is another one. Only then is the form file extended for the user.
     int ec = sincronizarCarpeta(carpetaDe(real));

@@ -11,9 +11,23 @@ inline const QString kBannerQuertix = QStringLiteral(
 // The working copy's name, in the form file's folder.
 inline const QString kTemporalFormulario = QStringLiteral("TempForm.txt");
 
-// Why a merge stops when the folder already holds a "TempForm.txt", and what to do about it.
+// Why a merge stops when the folder already holds a "TempForm.txt" that is not a leftover of
+// ours, why it is not removed, and what to do about it.
 inline QString MotivoTemporalExistente() {
     return QStringLiteral("Ya existe %1 en la carpeta del formulario; b\u00F3rrelo o c\u00E1mbiele el nombre y "
+                          "vuelva a intentarlo. No se toca porque no es una copia que Quertix dejara a medias.")
+        .arg(kTemporalFormulario);
+}
+// The same on a file system that keeps no marks, where a leftover of ours cannot be told.
+inline QString MotivoTemporalSinMarcas() {
+    return QStringLiteral("Ya existe %1 en la carpeta del formulario; b\u00F3rrelo o c\u00E1mbiele el nombre y "
+                          "vuelva a intentarlo. No se toca porque este sistema de archivos no guarda la marca con "
+                          "la que Quertix reconoce las copias que dej\u00F3 a medias.")
+        .arg(kTemporalFormulario);
+}
+// When another merge of ours is writing it right now.
+inline QString MotivoTemporalEnUso() {
+    return QStringLiteral("Otro Quertix est\u00E1 usando %1 en la carpeta del formulario; espere a que termine y "
                           "vuelva a intentarlo.")
         .arg(kTemporalFormulario);
 }
@@ -41,8 +55,11 @@ struct ResultadoFusion {
 // another file system) the copy is copied back atomically instead. So at any moment the form
 // file is its old content or its new one, and memory use does not grow with its size.
 //
-// Anything already called "TempForm.txt" in that folder (a file, a folder, a link) is never
-// written, followed or deleted: the merge fails with nothing changed. A read-only form file
+// While it is written, the copy carries our mark (an extended attribute naming the program
+// and the process) and our lock. A "TempForm.txt" found with the mark and without the lock is
+// what a killed merge left: it is removed and the merge goes on. Anything else already called
+// "TempForm.txt" in that folder (a file, a folder, a link) is never written, followed or
+// deleted: the merge fails with nothing changed. A read-only form file
 // or folder fails the same way. Every run that created the copy removes it again.
 ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto);
 

@@ -14,11 +14,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace quertix::pruebas {
@@ -50,6 +53,43 @@ inline bool fijarPermisos(const QString& ruta, mode_t permisos) {
 // behind" is checked against.
 inline QStringList entradas(const QString& carpeta) {
     return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The mark a file of the program carries while it is being written, as another process
+// would have put it; and what a path carries of it (empty when nothing).
+inline bool marcar(const QString& ruta, const QByteArray& valor) {
+    return ::setxattr(QFile::encodeName(ruta).constData(), "user.quertix", valor.constData(),
+                      static_cast<size_t>(valor.size()), 0) == 0;
+}
+inline QByteArray marcaDe(const QString& ruta) {
+    char valor[512];
+    const ssize_t n = ::getxattr(QFile::encodeName(ruta).constData(), "user.quertix", valor, sizeof valor);
+    return n < 0 ? QByteArray() : QByteArray(valor, n);
+}
+
+// Holds an flock on a file, as a running writer does, until it goes out of scope.
+class Cerrojo {
+public:
+    explicit Cerrojo(const QString& ruta) : m_fd(::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC)) {
+        m_tomado = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~Cerrojo() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Cerrojo(const Cerrojo&) = delete;
+    Cerrojo& operator=(const Cerrojo&) = delete;
+    bool tomado() const { return m_tomado; }
+
+private:
+    int m_fd = -1;
+    bool m_tomado = false;
+};
+
+// Whether someone holds an flock on the file (tried through a descriptor of our own).
+inline bool bloqueado(const QString& ruta) {
+    Cerrojo c(ruta);
+    return !c.tomado();
 }
 
 inline bool crearFifo(const QString& ruta) {

@@ -2,15 +2,18 @@
 // Prints "listo" once the text is built and the first merge is about to start.
 
 #include "files/ContenidosGrandes.h"
+#include "files/FallosArchivo.h"
 #include "files/FusionFormulario.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: ayudante_fusionar RUTA\n");
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "uso: ayudante_fusionar RUTA [con-nombre]\n");
         return 2;
     }
+    // As on a file system without nameless files: TempForm.txt is created by its name.
+    quertix::fijarSoloConNombre(argc == 3);
     const QString ruta = QString::fromLocal8Bit(argv[1]);
     const QString anexo = quertix::pruebas::anexoGrande();
     std::printf("listo\n");

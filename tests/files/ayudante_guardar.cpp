@@ -2,15 +2,18 @@
 // Prints "listo" once the texts are built and the first save is about to start.
 
 #include "files/ContenidosGrandes.h"
+#include "files/FallosArchivo.h"
 #include "files/GuardoDatos.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: ayudante_guardar RUTA\n");
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "uso: ayudante_guardar RUTA [con-nombre]\n");
         return 2;
     }
+    // As on a file system without nameless files: the temporary has a name all along.
+    quertix::fijarSoloConNombre(argc == 3);
     const QString ruta = QString::fromLocal8Bit(argv[1]);
     const QString textos[2] = {quertix::pruebas::resultadoGrande(0), quertix::pruebas::resultadoGrande(1)};
     std::printf("listo\n");

@@ -7,11 +7,11 @@
 #include "support/Dobles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QDir>
 #include <QTest>
 
 using namespace quertix;
@@ -331,8 +331,10 @@ void TstComandosArchivo::guardarFrm_data() {
         << int(Icono::Informacion) << true;
     QTest::newRow("TempForm.txt ya existe")
         << "temp existe" << t << si << true
-        << QString::fromUtf16(u"Error al copiar el archivo\r\nYa existe TempForm.txt en la carpeta del formulario; "
-                              u"bórrelo o cámbiele el nombre y vuelva a intentarlo.")
+        << QString::fromUtf16(
+               u"Error al copiar el archivo\r\nYa existe TempForm.txt en la carpeta del formulario; "
+               u"bórrelo o cámbiele el nombre y vuelva a intentarlo. No se toca porque no es una copia que "
+               u"Quertix dejara a medias.")
         << int(Icono::Critico) << false;
     QTest::newRow("formulario de solo lectura")
         << "solo lectura" << t << si << true << "Error al copiar el archivo\r\nEl archivo es de solo lectura."
@@ -467,8 +469,8 @@ void TstComandosArchivo::discoLleno() {
         b.dialogos.archivos.push_back(formulario);
         ComandoGuardarFrm(b.c);
         QCOMPARE(b.dialogos.mensajes,
-                 (QList<Mensaje>{kAviso, aviso("Error al copiar el archivo\r\nNo queda espacio en el disco.",
-                                               Icono::Critico)}));
+                 (QList<Mensaje>{
+                     kAviso, aviso("Error al copiar el archivo\r\nNo queda espacio en el disco.", Icono::Critico)}));
         QVERIFY(!b.estado.bGuardado);
     }
     QCOMPARE(leer(viejo), textoViejo);

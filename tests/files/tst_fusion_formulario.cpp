@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <optional>
 
 using namespace quertix;
 using namespace quertix::pruebas;
@@ -56,6 +57,9 @@ private slots:
     void enlaceSigueSiendoEnlace();
     void tempFormExistenteNoSeToca_data();
     void tempFormExistenteNoSeToca();
+    void restoDeFusionMatada_data();
+    void restoDeFusionMatada();
+    void copiaMarcadaMientrasSeEscribe();
     void formularioQueNoSePuedeReemplazar_data();
     void formularioQueNoSePuedeReemplazar();
     void archivoIncorrecto_data();
@@ -187,8 +191,11 @@ void TstFusionFormulario::tempFormExistenteNoSeToca() {
     const auto r = FusionarFormulario(formulario, resultadoDePrueba());
 
     QCOMPARE(r.desenlace, DesenlaceFusion::ErrorCopia);
-    QCOMPARE(r.motivo, QString::fromUtf16(u"Ya existe TempForm.txt en la carpeta del formulario; bórrelo o "
-                                          u"cámbiele el nombre y vuelva a intentarlo."));
+    QCOMPARE(r.motivo,
+             QString::fromUtf16(
+                 u"Ya existe TempForm.txt en la carpeta del formulario; bórrelo o "
+                 u"cámbiele el nombre y vuelva a intentarlo. No se toca porque no es una copia que Quertix dejara "
+                 u"a medias."));
     QCOMPARE(entradas(c.dir.path()), antes);
     QCOMPARE(modoDe(temp), modoTemp);
     QCOMPARE(leer(c.ruta()), formulariosDePrueba().at(0).second);
@@ -203,6 +210,69 @@ void TstFusionFormulario::tempFormExistenteNoSeToca() {
 }
 
 // Read-only is decided on the bits, so these hold for the superuser too.
+// A TempForm.txt with our mark is what a killed merge left, unless a running one holds it.
+void TstFusionFormulario::restoDeFusionMatada_data() {
+    QTest::addColumn<QByteArray>("marca");
+    QTest::addColumn<bool>("enUso");
+    QTest::addColumn<QString>("motivo"); // empty: removed, and the merge goes on
+    QTest::newRow("con la marca y sin cerrojo: se quita") << QByteArray("Quertix 4242 otra-maquina") << false << "";
+    QTest::newRow("con la marca y el cerrojo de otra fusión")
+        << QByteArray("Quertix 4242 otra-maquina") << true << MotivoTemporalEnUso();
+    QTest::newRow("con el atributo de otro programa") << QByteArray("Editor 7") << false << MotivoTemporalExistente();
+}
+
+void TstFusionFormulario::restoDeFusionMatada() {
+    QFETCH(QByteArray, marca);
+    QFETCH(bool, enUso);
+    QFETCH(QString, motivo);
+    Carpeta c;
+    const QByteArray formulario = formulariosDePrueba().at(0).second;
+    QVERIFY(escribir(c.ruta(), formulario));
+    const QString temp = c.ruta("TempForm.txt");
+    QVERIFY(escribir(temp, "a medias"));
+    QVERIFY2(marcar(temp, marca), "the file system keeps no extended attributes");
+    std::optional<Cerrojo> cerrojo;
+    if (enUso)
+        QVERIFY(cerrojo.emplace(temp).tomado());
+
+    const auto r = FusionarFormulario(c.ruta(), resultadoDePrueba());
+
+    if (motivo.isEmpty()) {
+        QCOMPARE(r.desenlace, DesenlaceFusion::Extendido);
+        QCOMPARE(leer(c.ruta()), extendido(formulario, resultadoDePrueba1252()));
+        QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
+        QCOMPARE(marcaDe(c.ruta()), QByteArray());
+    } else {
+        QCOMPARE(r.desenlace, DesenlaceFusion::ErrorCopia);
+        QCOMPARE(r.motivo, motivo);
+        QCOMPARE(leer(c.ruta()), formulario);
+        QCOMPARE(leer(temp), QByteArray("a medias"));
+        QCOMPARE(marcaDe(temp), marca);
+    }
+}
+
+// From the moment it has its name until the rename, the copy carries the mark and the lock.
+void TstFusionFormulario::copiaMarcadaMientrasSeEscribe() {
+    Carpeta c;
+    QVERIFY(escribir(c.ruta(), formulariosDePrueba().at(0).second));
+    const QString temp = c.ruta("TempForm.txt");
+    QList<QPair<QByteArray, bool>> vistos;
+    fijarInyectorFallos([&](PasoArchivo paso) {
+        if (paso == PasoArchivo::Escribir || paso == PasoArchivo::Renombrar)
+            vistos.append({marcaDe(temp), bloqueado(temp)});
+        return 0;
+    });
+    const auto r = FusionarFormulario(c.ruta(), resultadoDePrueba());
+    fijarInyectorFallos({});
+    QCOMPARE(r.desenlace, DesenlaceFusion::Extendido);
+    QCOMPARE(vistos.size(), 2);
+    for (const auto& [marca, cerrado] : vistos) {
+        QVERIFY2(marca.startsWith("Quertix " + QByteArray::number(::getpid()) + ' '), marca.constData());
+        QVERIFY(cerrado);
+    }
+    QCOMPARE(marcaDe(c.ruta()), QByteArray());
+}
+
 void TstFusionFormulario::formularioQueNoSePuedeReemplazar_data() {
     QTest::addColumn<QString>("situacion");
     QTest::addColumn<QString>("motivo");
@@ -338,7 +408,8 @@ void TstFusionFormulario::discoQueNoConfirmaNoTocaElFormulario() {
     QVERIFY(programa.todosAlcanzados());
     QVERIFY(!programa.pasos.contains(PasoArchivo::Renombrar));
     QCOMPARE(r.desenlace, DesenlaceFusion::ErrorCopia);
-    QCOMPARE(r.motivo, QString::fromUtf16(u"el disco no confirmó lo escrito: error de lectura o escritura en el disco"));
+    QCOMPARE(r.motivo,
+             QString::fromUtf16(u"el disco no confirmó lo escrito: error de lectura o escritura en el disco"));
     QCOMPARE(leer(c.ruta()), bytes);
     QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
 }

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <memory>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -33,6 +35,8 @@ private slots:
     void falloEnUnPaso();
     void carpetaQueNoConfirma();
     void limiteDeTamanoNoMata();
+    void sinNombreHastaElFinal();
+    void restosDeGuardadosMatados();
     void copiarArchivo_data();
     void copiarArchivo();
     void nombreArchivo_data();
@@ -319,6 +323,76 @@ void TstGuardoDatos::falloEnUnPaso() {
     QCOMPARE(leer(ruta), QByteArray("viejo\r\n"));
     QCOMPARE(modoDe(ruta) & 07777, mode_t(0640));
     QCOMPARE(entradas(dir.path()), QStringList{"Resultado.txt"});
+}
+
+// While it is written, the new file has no name in the folder, so a kill leaves nothing; the
+// saved file keeps nothing of the mark it carried.
+void TstGuardoDatos::sinNombreHastaElFinal() {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("Resultado.txt");
+    QVERIFY(escribir(ruta, "viejo\r\n"));
+    QStringList vistas;
+    fijarInyectorFallos([&](PasoArchivo paso) {
+        if (paso == PasoArchivo::Confirmar || paso == PasoArchivo::Renombrar)
+            vistas += entradas(dir.path());
+        return 0;
+    });
+    const auto r = GuardarTexto("nuevo", ruta);
+    fijarInyectorFallos({});
+    QVERIFY(r.ok);
+    QCOMPARE(vistas, (QStringList{"Resultado.txt", "Resultado.txt"}));
+    QCOMPARE(leer(ruta), QByteArray("nuevo\r\n"));
+    QCOMPARE(marcaDe(ruta), QByteArray());
+}
+
+// A save removes what killed saves left in its folder (their temporaries, marked and not
+// locked) and nothing else: not an unmarked file, not one another save is writing, not a
+// file named otherwise.
+void TstGuardoDatos::restosDeGuardadosMatados() {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("Resultado.txt");
+    const QByteArray marca = "Quertix 4242 otra-maquina";
+    struct Entrada {
+        const char* nombre;
+        QByteArray marca;
+        QByteArray contenido;
+        bool enUso;
+        bool queda;
+    };
+    const QByteArray medio = "a medias";
+    const Entrada casos[] = {
+        {".quertix-Ab12Cd", marca, medio, false, false},
+        {".quertix-zz99ZZ", marca, QByteArray(), false, false},
+        {".quertix-Qr90St", QByteArray(), QByteArray(), false, false}, // killed before its mark
+        {".quertix-Ef34Gh", QByteArray(), medio, false, true},         // not ours
+        {".quertix-Ij56Kl", marca, medio, true, true},                 // a save in progress
+        {".quertix-Uv12Wx", QByteArray(), QByteArray(), true, true},   // one just created
+        {".quertix-Mn78Op", "Otro 1", medio, false, true},             // another program's attribute
+        {".quertix-largo-1", marca, medio, false, true},               // not a temporary's name
+        {"TempForm.txt", marca, medio, false, true},                   // a merge's: not for a save to judge
+    };
+    std::vector<std::unique_ptr<Cerrojo>> cerrojos;
+    for (const Entrada& e : casos) {
+        QVERIFY(escribir(dir.filePath(e.nombre), e.contenido));
+        if (!e.marca.isEmpty())
+            QVERIFY2(marcar(dir.filePath(e.nombre), e.marca), "the file system keeps no extended attributes");
+        if (e.enUso) {
+            cerrojos.push_back(std::make_unique<Cerrojo>(dir.filePath(e.nombre)));
+            QVERIFY(cerrojos.back()->tomado());
+        }
+    }
+
+    QVERIFY(GuardarTexto("nuevo", ruta).ok);
+
+    QStringList esperadas{"Resultado.txt"};
+    for (const Entrada& e : casos)
+        if (e.queda)
+            esperadas << e.nombre;
+    esperadas.sort();
+    QCOMPARE(entradas(dir.path()), esperadas);
+    for (const Entrada& e : casos)
+        if (e.queda)
+            QCOMPARE(leer(dir.filePath(e.nombre)), e.contenido);
 }
 
 void TstGuardoDatos::copiarArchivo_data() {

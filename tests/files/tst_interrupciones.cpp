@@ -1,5 +1,7 @@
 #include "files/ArchivosDePrueba.h"
 #include "files/ContenidosGrandes.h"
+#include "files/FusionFormulario.h"
+#include "files/GuardoDatos.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -13,21 +15,24 @@ using namespace quertix;
 using namespace quertix::pruebas;
 
 // A save or a merge killed at a random moment (SIGKILL: no clean-up of any kind) must leave
-// the target byte for byte its old or its new content, never a part or a mixture.
+// the target byte for byte its old or its new content, never a part or a mixture; and the
+// next save or merge into that folder must work and leave nothing else behind.
 class TstInterrupciones : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void guardarInterrumpido_data();
     void guardarInterrumpido();
+    void fusionarInterrumpido_data();
     void fusionarInterrumpido();
 
 private:
     // Starts the helper, lets it work for a random while and kills it. False, with the
     // helper's complaint, when it stopped by itself.
-    bool interrumpir(const QString& ayudante, const QString& ruta, QString* queja);
+    bool interrumpir(const QString& ayudante, const QStringList& argumentos, QString* queja);
 
     QRandomGenerator m_azar;
-    static constexpr int kIntentos = 24;
+    static constexpr int kIntentos = 40;
 };
 
 void TstInterrupciones::initTestCase() {
@@ -36,9 +41,9 @@ void TstInterrupciones::initTestCase() {
     m_azar.seed(semilla);
 }
 
-bool TstInterrupciones::interrumpir(const QString& ayudante, const QString& ruta, QString* queja) {
+bool TstInterrupciones::interrumpir(const QString& ayudante, const QStringList& argumentos, QString* queja) {
     QProcess p;
-    p.start(ayudante, {ruta});
+    p.start(ayudante, argumentos);
     if (!p.waitForStarted(20000) || !p.waitForReadyRead(60000)) {
         *queja = "el ayudante no arrancó: " + p.errorString();
         return false;
@@ -53,39 +58,68 @@ bool TstInterrupciones::interrumpir(const QString& ayudante, const QString& ruta
     return true;
 }
 
+// Where the system offers nameless files, and as on one that does not.
+void TstInterrupciones::guardarInterrumpido_data() {
+    QTest::addColumn<bool>("conNombre");
+    QTest::newRow("temporal sin nombre") << false;
+    QTest::newRow("temporal con nombre") << true;
+}
+
 void TstInterrupciones::guardarInterrumpido() {
+    QFETCH(bool, conNombre);
     QTemporaryDir dir;
     const QString ruta = dir.filePath("Resultado.txt");
     const QByteArray contenidos[2] = {resultadoGrande1252(0) + "\r\n", resultadoGrande1252(1) + "\r\n"};
     QVERIFY(escribir(ruta, contenidos[1]));
+    QStringList argumentos{ruta};
+    if (conNombre)
+        argumentos << "con-nombre";
+    const QStringList soloElDestino{"Resultado.txt"};
     int nuevos = 0;
+    int restos = 0;
     for (int i = 0; i < kIntentos; ++i) {
         QString queja;
-        QVERIFY2(interrumpir(AYUDANTE_GUARDAR, ruta, &queja), qPrintable(queja));
+        QVERIFY2(interrumpir(AYUDANTE_GUARDAR, argumentos, &queja), qPrintable(queja));
         const QByteArray ahora = leer(ruta);
         QVERIFY2(
             ahora == contenidos[0] || ahora == contenidos[1],
             qPrintable(
                 QString("intento %1: %2 bytes que no son ni el contenido viejo ni el nuevo").arg(i).arg(ahora.size())));
         nuevos += ahora == contenidos[0];
-        // A kill may leave the unfinished new file beside the target (never in its place);
-        // it is not the target, so it goes before the next attempt.
-        for (const QString& n : entradas(dir.path()))
-            if (n != "Resultado.txt")
-                QFile::remove(dir.filePath(n));
+        const QStringList quedan = entradas(dir.path());
+        // Without a name the new file can be left only in the instant between its naming and
+        // the rename; with one, for the whole write.
+        restos += quedan.size() > 1;
+        // The next save takes away whatever the killed one left.
+        QVERIFY(GuardarTexto(QStringLiteral("otro"), ruta).ok);
+        QCOMPARE(entradas(dir.path()), soloElDestino);
+        QCOMPARE(leer(ruta), QByteArray("otro\r\n"));
+        QVERIFY(escribir(ruta, ahora));
     }
-    qInfo("%d de %d interrupciones dejaron el contenido nuevo", nuevos, kIntentos);
+    qInfo("%d de %d interrupciones dejaron el contenido nuevo; %d dejaron un temporal", nuevos, kIntentos, restos);
+}
+
+void TstInterrupciones::fusionarInterrumpido_data() {
+    QTest::addColumn<bool>("conNombre");
+    QTest::newRow("copia nombrada ya marcada") << false;
+    QTest::newRow("copia creada con su nombre") << true;
 }
 
 void TstInterrupciones::fusionarInterrumpido() {
+    QFETCH(bool, conNombre);
     QTemporaryDir dir;
     const QString ruta = dir.filePath("Form1.frm");
     const QByteArray base = formularioGrande();
     const QByteArray parte = parteAnexada();
+    QStringList argumentos{ruta};
+    if (conNombre)
+        argumentos << "con-nombre";
+    const QStringList soloElFormulario{"Form1.frm"};
+    int restos = 0;
     for (int i = 0; i < kIntentos; ++i) {
         QVERIFY(escribir(ruta, base));
         QString queja;
-        QVERIFY2(interrumpir(AYUDANTE_FUSIONAR, ruta, &queja), qPrintable(queja));
+        QVERIFY2(interrumpir(AYUDANTE_FUSIONAR, argumentos, &queja), qPrintable(queja));
         // Old or new: the base followed by as many whole appended parts as merges finished.
         const QByteArray ahora = leer(ruta);
         const qsizetype anexado = ahora.size() - base.size();
@@ -94,13 +128,20 @@ void TstInterrupciones::fusionarInterrumpido() {
                  qPrintable(QString("intento %1: %2 bytes que no son el formulario con fusiones enteras")
                                 .arg(i)
                                 .arg(ahora.size())));
-        // A kill mid-merge leaves TempForm.txt (a later merge then refuses to touch it);
-        // never anything else.
+        // A kill mid-merge may leave TempForm.txt (and, named the other way, the temporary it
+        // is made under), never anything else; the next merge takes it away as the killed
+        // merge's, goes on, and leaves only the form.
         QStringList quedan = entradas(dir.path());
-        quedan.removeAll("TempForm.txt");
-        QCOMPARE(quedan, QStringList{"Form1.frm"});
-        QFile::remove(dir.filePath("TempForm.txt"));
+        restos += quedan.removeAll("TempForm.txt");
+        if (conNombre)
+            quedan.removeIf([](const QString& n) { return n.startsWith(".quertix-"); });
+        QCOMPARE(quedan, soloElFormulario);
+        const auto r = FusionarFormulario(ruta, QStringLiteral("' despues"));
+        QVERIFY2(r.desenlace == DesenlaceFusion::Extendido, qPrintable(QString("intento %1: %2").arg(i).arg(r.motivo)));
+        QCOMPARE(entradas(dir.path()), soloElFormulario);
+        QCOMPARE(leer(ruta), ahora + "\r\n" + kBannerQuertix.toLatin1() + "\r\n' despues");
     }
+    qInfo("%d de %d interrupciones dejaron TempForm.txt", restos, kIntentos);
 }
 
 QTEST_APPLESS_MAIN(TstInterrupciones)
