@@ -14,6 +14,7 @@
 #include "files/FusionFormulario.h"
 #include "generator/GenerarCodigo.h"
 #include "platform/CajaTextoRica.h"
+#include "platform/SenalesCierre.h"
 #include "ui/Aplicacion.h"
 #include "ui/frmQuertix.h"
 
@@ -43,6 +44,8 @@ int arranque(int argc, char* argv[]) {
     QApplication app(argc, argv);
     quertix::PrepararAplicacion(app);
     quertix::frmQuertix ventana;
+    quertix::SenalesCierre senales;
+    QObject::connect(&senales, &quertix::SenalesCierre::pedida, &ventana, &quertix::frmQuertix::cerrarPorSenal);
     banco::AlQuedarOcioso salida(ventana, [] { banco::informarOciosoYSalir(); });
     ventana.show();
     return app.exec();
@@ -66,6 +69,8 @@ struct Banco {
         s.dialogos = dialogos;
         s.carpetaPrograma = carpeta.path();
         s.nombreAplicacion = QStringLiteral("QuertixBanco");
+        // The recovery file as the user has it, kept beside the bench's own files.
+        s.carpetaRecuperacion = carpeta.filePath(QStringLiteral("estado"));
         w = std::make_unique<frmQuertix>(s);
         w->show();
         for (int i = 0; i < 500 && !(w->windowHandle() && w->windowHandle()->isExposed()); ++i) {

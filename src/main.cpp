@@ -1,4 +1,5 @@
 #include "files/GuardoDatos.h"
+#include "platform/SenalesCierre.h"
 #include "ui/Aplicacion.h"
 #include "ui/frmQuertix.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     quertix::PrepararAplicacion(app);
     quertix::frmQuertix ventana;
+    quertix::SenalesCierre senales;
+    QObject::connect(&senales, &quertix::SenalesCierre::pedida, &ventana, &quertix::frmQuertix::cerrarPorSenal);
     ventana.show();
     return app.exec();
 }

@@ -214,4 +214,35 @@ void ComandoGuardarFrm(Contexto& c) {
     }
 }
 
+bool HayCodigoSinGuardar(const Contexto& c) {
+    return !c.estado.bGuardado && !c.txtResultado.vacioSinEspacios();
+}
+
+CopiaRecuperacion CopiaDelPanel(const Contexto& c) {
+    const QStringList nombres = c.estado.colNombres ? c.estado.colNombres->elementos() : QStringList();
+    return {c.txtResultado.texto(), nombres};
+}
+
+bool OfrecerRecuperacion(Contexto& c, const RecuperacionHallada& hallada, GuardianRecuperacion& propia) {
+    const Respuesta r =
+        c.dialogos.mensaje({kPreguntaRecuperar, Icono::Pregunta, Botones::SiNo, Respuesta::Si, kTituloAtencion});
+    if (r != Respuesta::Si) {
+        DescartarRecuperacion(hallada.ruta);
+        return false;
+    }
+    c.estado.sCodigo = hallada.copia.texto;
+    c.txtResultado.fijarTexto(hallada.copia.texto);
+    c.txtResultado.colorear(c.estado.lColorFuente);
+    olvidarNombres(c);
+    for (const QString& n : hallada.copia.nombres)
+        c.estado.nombres().agregar(n);
+    c.estado.bGuardado = false;
+    // The old file goes only once this run's own holds the same: there is no moment when a
+    // kill would lose the restored code.
+    propia.guardar(CopiaDelPanel(c));
+    if (propia.esperar())
+        DescartarRecuperacion(hallada.ruta);
+    return true;
+}
+
 } // namespace quertix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/Recuperacion.h"
 #include "model/Contexto.h"
 
 #include <QString>
@@ -55,5 +56,18 @@ Mensaje MensajeProcedimientosRepetidos(const QString& formulario, const QStringL
 
 // "Guardar .frm": appends the pane's text, under a banner, to a chosen existing form file.
 void ComandoGuardarFrm(Contexto& c);
+
+// Whether the pane holds generated code that was not saved: what a recovery file keeps.
+bool HayCodigoSinGuardar(const Contexto& c);
+CopiaRecuperacion CopiaDelPanel(const Contexto& c);
+
+inline const QString kPreguntaRecuperar =
+    QStringLiteral("Quertix se cerró sin guardar el código generado.\r\n¿Desea recuperarlo?");
+
+// At start, with a recovery file that an earlier run left: asks (Atención, Yes/No, Yes first)
+// whether to restore it. Yes puts the pane's text and the names generated back as unsaved work
+// and hands them to this run's recovery file before the old one goes; No removes it. True when
+// the pane was restored.
+bool OfrecerRecuperacion(Contexto& c, const RecuperacionHallada& hallada, GuardianRecuperacion& propia);
 
 } // namespace quertix

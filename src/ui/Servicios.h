@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quertix {
 
@@ -21,8 +22,11 @@ struct Servicios {
     std::shared_ptr<AlmacenConfiguracion> almacen;
     std::shared_ptr<Registro> registro;
     std::shared_ptr<Lanzador> lanzador;
-    QString carpetaPrograma;   // empty: the folder of the running program
-    QString nombreAplicacion;  // empty: the running program's file name without extension
+    QString carpetaPrograma;  // empty: the folder of the running program
+    QString nombreAplicacion; // empty: the running program's file name without extension
+    // Where the unsaved pane is kept against a kill. Unset: the user's state folder; empty: no
+    // recovery file at all.
+    std::optional<QString> carpetaRecuperacion;
 };
 
 } // namespace quertix

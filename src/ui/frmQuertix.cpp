@@ -3,6 +3,7 @@
 #include "appearance/ComandosApariencia.h"
 #include "appearance/Configuracion.h"
 #include "files/ComandosArchivo.h"
+#include "files/Recuperacion.h"
 #include "generator/BancoPrueba.h"
 #include "generator/CamposNombre.h"
 #include "generator/ConjuntoAceptado.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,8 +36,12 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 namespace quertix {
 namespace {
@@ -106,8 +112,18 @@ frmQuertix::frmQuertix(Servicios servicios, QWidget* padre) : QMainWindow(padre)
     m_contexto = std::unique_ptr<Contexto>(new Contexto{m_estado, *txtResultado, *txtFont, *m_servicios.dialogos,
                                                         *m_servicios.sonido, m_cdGuardar});
     m_contexto->alCambiarFormulario = [this] { mostrarFormulario(); };
+    m_recuperacion =
+        std::make_unique<GuardianRecuperacion>(m_servicios.carpetaRecuperacion.value_or(CarpetaRecuperacion()));
+    m_temporizadorRecuperacion = new QTimer(this);
+    m_temporizadorRecuperacion->setSingleShot(true);
+    // Not restarted by each change: while the pane keeps changing, the file is still never
+    // more than this far behind it.
+    m_temporizadorRecuperacion->setInterval(500);
+    connect(m_temporizadorRecuperacion, &QTimer::timeout, this, &frmQuertix::actualizarRecuperacion);
     conectar();
     arrancar();
+    // Once the window is up, so that the question comes in front of it.
+    QTimer::singleShot(0, this, &frmQuertix::ofrecerRecuperacion);
 }
 
 frmQuertix::~frmQuertix() = default;
@@ -529,6 +545,22 @@ void frmQuertix::conectar() {
         actualizarBanco();
     });
     connect(txtResultado, &CajaTextoRica::cambio, this, &frmQuertix::txtResultado_Change);
+    connect(txtResultado, &CajaTextoRica::cambio, this, &frmQuertix::programarRecuperacion);
+    // However the run ends from outside, the settings and the unsaved pane are on the disk
+    // first: the session asking to save (logout) and the loop told to end.
+#if QT_CONFIG(sessionmanager)
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+        guardarAjustes();
+        actualizarRecuperacion();
+        m_recuperacion->esperar();
+    });
+#endif
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_recuperacion->sellado())
+            return;
+        guardarAjustes();
+        terminarRecuperacion(true);
+    });
 }
 
 void frmQuertix::mostrarFormulario() {
@@ -686,11 +718,59 @@ void frmQuertix::despachar(QAction* b) {
         close();
     else if (caption == QLatin1String("Abrir .frm"))
         ComandoAbrirFormulario(*m_contexto);
+    // A save changes what is unsaved without changing the pane.
+    programarRecuperacion();
 }
 
 void frmQuertix::cmdGenerar_Click() {
     ComandoGenerar(*m_contexto, m_panel, *txtNombre, *txtEnter);
     sincronizarPanel();
+    programarRecuperacion();
+}
+
+void frmQuertix::guardarAjustes() {
+    GuardarConfiguracion(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
+    GuardarOpciones(m_estado, *m_servicios.almacen, m_servicios.nombreAplicacion);
+}
+
+void frmQuertix::programarRecuperacion() {
+    if (!m_temporizadorRecuperacion->isActive())
+        m_temporizadorRecuperacion->start();
+}
+
+void frmQuertix::actualizarRecuperacion() {
+    m_temporizadorRecuperacion->stop();
+    if (HayCodigoSinGuardar(*m_contexto))
+        m_recuperacion->guardar(CopiaDelPanel(*m_contexto));
+    else
+        m_recuperacion->quitar();
+}
+
+void frmQuertix::terminarRecuperacion(bool conservar) {
+    if (m_recuperacion->sellado())
+        return;
+    m_temporizadorRecuperacion->stop();
+    if (conservar && HayCodigoSinGuardar(*m_contexto))
+        m_recuperacion->guardar(CopiaDelPanel(*m_contexto));
+    else
+        m_recuperacion->quitar();
+    m_recuperacion->esperar();
+    m_recuperacion->sellar();
+}
+
+void frmQuertix::ofrecerRecuperacion() {
+    const QString carpeta = m_servicios.carpetaRecuperacion.value_or(CarpetaRecuperacion());
+    if (const auto hallada = BuscarRecuperacion(carpeta))
+        OfrecerRecuperacion(*m_contexto, *hallada, *m_recuperacion);
+}
+
+void frmQuertix::cerrarPorSenal(int senal) {
+    if (m_recuperacion->sellado())
+        return;
+    guardarAjustes();
+    terminarRecuperacion(true);
+    // Every loop ends, a box's or a dialog's included; whatever they answer changes nothing now.
+    QCoreApplication::exit(128 + senal);
 }
 
 void frmQuertix::txtResultado_Change() {
@@ -720,13 +800,20 @@ void frmQuertix::acercaQuertix_Click() {
 }
 
 void frmQuertix::closeEvent(QCloseEvent* evento) {
-    // The look is stored on every close request, also when the guard then keeps the window.
-    GuardarConfiguracion(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
-    GuardarOpciones(m_estado, *m_servicios.almacen, m_servicios.nombreAplicacion);
-    if (!GuardiaCierre(*m_contexto)) {
-        evento->ignore();
+    // Already closed in order (a signal, the end of the session): nothing left to ask.
+    if (m_recuperacion->sellado()) {
+        evento->accept();
         return;
     }
+    // The look is stored on every close request, also when the guard then keeps the window.
+    guardarAjustes();
+    if (!GuardiaCierre(*m_contexto)) {
+        evento->ignore();
+        programarRecuperacion();
+        return;
+    }
+    // Saved, or the user chose not to: nothing is left for a next start to offer.
+    terminarRecuperacion(false);
     m_estado.colNombres.reset();
     evento->accept();
 }

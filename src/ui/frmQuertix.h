@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/Contexto.h"
 #include "model/EstadoPrincipal.h"
 #include "model/PanelOpciones.h"
-#include "model/Contexto.h"
 #include "ui/Servicios.h"
 
 #include <QMainWindow>
@@ -19,11 +19,13 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 class QToolBar;
 
 namespace quertix {
 
 class CajaManual;
+class GuardianRecuperacion;
 class CajaPrueba;
 class CajaNombre;
 class CajaTextoRica;
@@ -48,6 +50,11 @@ public:
     // The Click of the Generate button, also run by the toolbar's "Generar".
     void cmdGenerar_Click();
 
+    // SIGTERM, SIGHUP, SIGINT: the close without questions. The settings are written and the
+    // recovery file holds the unsaved pane (or is gone when there is none); then the event loop
+    // ends with 128 + the signal's number, as a shell reports a signal.
+    void cerrarPorSenal(int senal);
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
 
@@ -69,12 +76,24 @@ private:
     void mostrarFormulario();
     // The test bench: the sample decided by the set Generate would use now.
     void actualizarBanco();
+    // The settings, as every close writes them.
+    void guardarAjustes();
+    // The recovery file follows the pane a short while after each change, off this thread.
+    void programarRecuperacion();
+    void actualizarRecuperacion();
+    // The end of the run: the recovery file kept up to date (conservar) or removed, and no
+    // request after this one changes it.
+    void terminarRecuperacion(bool conservar);
+    // At start: a recovery file some earlier run left is offered back.
+    void ofrecerRecuperacion();
 
     Servicios m_servicios;
     EstadoPrincipal m_estado;
     PanelOpciones m_panel{m_estado};
     DialogoComun m_cdGuardar;
     std::unique_ptr<Contexto> m_contexto;
+    std::unique_ptr<GuardianRecuperacion> m_recuperacion;
+    QTimer* m_temporizadorRecuperacion = nullptr;
 
     // Controls, by the names the form gives them.
     CajaNombre* txtNombre = nullptr;

@@ -26,7 +26,10 @@ struct VentanaPrueba {
 
     // ajustes: what the settings store holds before the window starts, by key of the pane's
     // section, or as "section/key" for another one.
-    explicit VentanaPrueba(const QStringList& sonidos = {}, const QMap<QString, QString>& ajustes = {}) {
+    // carpetaRecuperacion: where the window keeps its recovery file; by default a folder of its
+    // own, empty to the start, so that no test meets another's.
+    explicit VentanaPrueba(const QStringList& sonidos = {}, const QMap<QString, QString>& ajustes = {},
+                           const QString& carpetaRecuperacion = QString()) {
         for (auto i = ajustes.begin(); i != ajustes.end(); ++i)
             almacen->valores.insert(QLatin1String("quertix-prueba/") +
                                         (i.key().contains('/') ? i.key() : "txtResultado/" + i.key()),
@@ -44,6 +47,7 @@ struct VentanaPrueba {
         s.almacen = almacen;
         s.carpetaPrograma = carpeta.path();
         s.nombreAplicacion = "quertix-prueba";
+        s.carpetaRecuperacion = carpetaRecuperacion.isNull() ? carpeta.filePath("estado") : carpetaRecuperacion;
         w = std::make_unique<frmQuertix>(s);
         w->show();
         w->activateWindow();

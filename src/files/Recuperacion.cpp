@@ -1,0 +1,360 @@
+#include "files/Recuperacion.h"
+
+#include "files/EscrituraSegura.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quertix {
+
+using namespace archivos;
+
+namespace {
+
+constexpr QByteArrayView kCabecera = "Quertix: código sin guardar, versión 1\n";
+constexpr QByteArrayView kNombres = "nombres: ";
+constexpr QLatin1StringView kPrefijo("sin-guardar-");
+constexpr QLatin1StringView kExtension(".recuperacion");
+constexpr QLatin1StringView kExtensionCerrojo(".cerrojo");
+constexpr QLatin1StringView kExtensionNueva(".nuevo");
+
+// The folder's entries to the disk. Not the file commands' own flush: this runs on its own
+// thread, away from the seam their fault tests program.
+bool volcarCarpeta(const QString& carpeta) {
+    const int fd = ::open(nativo(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool bien = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return bien;
+}
+
+QString base(const QString& ruta) {
+    return ruta.left(ruta.size() - kExtension.size());
+}
+
+// The folder, made private to the user when it has to be created: the pane may hold code the
+// user has not shown anyone.
+bool crearCarpeta(const QString& carpeta) {
+    const QByteArray n = nativo(carpeta);
+    struct stat datos {};
+    if (::stat(n.constData(), &datos) == 0)
+        return S_ISDIR(datos.st_mode);
+    const qsizetype barra = carpeta.lastIndexOf(QLatin1Char('/'));
+    if (barra > 0 && !crearCarpeta(carpeta.left(barra)))
+        return false;
+    return ::mkdir(n.constData(), 0700) == 0 || errno == EEXIST;
+}
+
+} // namespace
+
+QString CarpetaRecuperacion() {
+    const QString estado = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!estado.isEmpty() && QDir::isAbsolutePath(estado))
+        return QDir::cleanPath(estado) + QLatin1String("/quertix");
+    return QDir::homePath() + QLatin1String("/.local/state/quertix");
+}
+
+QByteArray SerializarRecuperacion(const CopiaRecuperacion& copia) {
+    QByteArray bytes = kCabecera.toByteArray();
+    bytes += kNombres.toByteArray() + QByteArray::number(copia.nombres.size()) + '\n';
+    for (const QString& n : copia.nombres)
+        bytes += n.toUtf8() + '\n';
+    bytes += '\n';
+    bytes += copia.texto.toUtf8();
+    return bytes;
+}
+
+std::optional<CopiaRecuperacion> LeerRecuperacion(const QByteArray& bytes) {
+    if (!bytes.startsWith(kCabecera))
+        return std::nullopt;
+    qsizetype pos = kCabecera.size();
+    const auto linea = [&](QByteArray& salida) {
+        const qsizetype fin = bytes.indexOf('\n', pos);
+        if (fin < 0)
+            return false;
+        salida = bytes.mid(pos, fin - pos);
+        pos = fin + 1;
+        return true;
+    };
+    QByteArray l;
+    if (!linea(l) || !l.startsWith(kNombres))
+        return std::nullopt;
+    bool ok = false;
+    const qsizetype cuantos = l.mid(kNombres.size()).toLongLong(&ok);
+    // A name takes at least two bytes of the file: a count beyond that is not ours.
+    if (!ok || cuantos < 0 || cuantos > bytes.size() / 2)
+        return std::nullopt;
+    CopiaRecuperacion copia;
+    for (qsizetype i = 0; i < cuantos; ++i) {
+        if (!linea(l) || l.isEmpty())
+            return std::nullopt;
+        copia.nombres.append(QString::fromUtf8(l));
+    }
+    if (!linea(l) || !l.isEmpty())
+        return std::nullopt;
+    copia.texto = QString::fromUtf8(bytes.mid(pos));
+    return copia;
+}
+
+namespace {
+
+// Whether the run that wrote a recovery file has ended: nobody holds the lock beside it (or
+// it is gone). A lock that cannot even be looked at counts as held: the file is left alone.
+bool delQueTermino(const QString& ruta) {
+    const QByteArray cerrojo = nativo(base(ruta) + kExtensionCerrojo);
+    const int fd = ::open(cerrojo.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return libre;
+}
+
+std::optional<QByteArray> leerArchivo(const QString& ruta) {
+    const QByteArray n = nativo(ruta);
+    const int fd = ::open(n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat datos {};
+    if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(datos.st_size));
+    char bloque[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, bloque, sizeof bloque);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            if (n < 0)
+                return std::nullopt;
+            return bytes;
+        }
+        bytes.append(bloque, n);
+    }
+}
+
+void apartarDanado(const QString& ruta) {
+    const QString sello = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int i = 0; i < 100; ++i) {
+        const QString destino =
+            ruta + QStringLiteral(".danado-") + sello + (i ? QLatin1Char('-') + QString::number(i) : QString());
+        const QByteArray n = nativo(destino);
+        // link + unlink: never over a file already there.
+        if (::link(nativo(ruta).constData(), n.constData()) == 0) {
+            ::unlink(nativo(ruta).constData());
+            return;
+        }
+        if (errno != EEXIST)
+            return;
+    }
+}
+
+} // namespace
+
+std::optional<RecuperacionHallada> BuscarRecuperacion(const QString& carpeta) {
+    if (carpeta.isEmpty())
+        return std::nullopt;
+    DIR* d = ::opendir(nativo(carpeta).constData());
+    if (!d)
+        return std::nullopt;
+    struct Candidata {
+        QString ruta;
+        qint64 momento;
+    };
+    std::vector<Candidata> candidatas;
+    while (const dirent* entrada = ::readdir(d)) {
+        const QString nombre = deNativo(entrada->d_name);
+        if (!nombre.startsWith(kPrefijo) || !nombre.endsWith(kExtension))
+            continue;
+        const QString ruta = carpeta + QLatin1Char('/') + nombre;
+        struct stat datos {};
+        if (::lstat(nativo(ruta).constData(), &datos) != 0 || !S_ISREG(datos.st_mode))
+            continue;
+        candidatas.push_back({ruta, qint64(datos.st_mtim.tv_sec) * 1000000000 + datos.st_mtim.tv_nsec});
+    }
+    ::closedir(d);
+    std::sort(candidatas.begin(), candidatas.end(),
+              [](const Candidata& a, const Candidata& b) { return a.momento > b.momento; });
+    for (const Candidata& c : candidatas) {
+        if (!delQueTermino(c.ruta))
+            continue;
+        // What the ended run was writing when it stopped is not a whole copy; the last whole
+        // one is the recovery file itself.
+        ::unlink(nativo(base(c.ruta) + kExtensionNueva).constData());
+        const auto bytes = leerArchivo(c.ruta);
+        const auto copia = bytes ? LeerRecuperacion(*bytes) : std::nullopt;
+        if (!copia) {
+            apartarDanado(c.ruta);
+            continue;
+        }
+        return RecuperacionHallada{c.ruta, *copia};
+    }
+    return std::nullopt;
+}
+
+void DescartarRecuperacion(const QString& ruta) {
+    if (ruta.isEmpty())
+        return;
+    ::unlink(nativo(ruta).constData());
+    ::unlink(nativo(base(ruta) + kExtensionNueva).constData());
+    ::unlink(nativo(base(ruta) + kExtensionCerrojo).constData());
+    volcarCarpeta(deNativo(carpetaDe(nativo(ruta))));
+}
+
+namespace {
+
+QString rutaPropia(const QString& carpeta) {
+    if (carpeta.isEmpty())
+        return QString();
+    return carpeta + QLatin1Char('/') + kPrefijo + QString::number(::getpid()) + QLatin1Char('-') +
+           QString::number(QDateTime::currentMSecsSinceEpoch()) + kExtension;
+}
+
+} // namespace
+
+GuardianRecuperacion::GuardianRecuperacion(QString carpeta)
+    : m_carpeta(std::move(carpeta)), m_ruta(rutaPropia(m_carpeta)),
+      m_rutaCerrojo(m_ruta.isEmpty() ? QString() : base(m_ruta) + kExtensionCerrojo) {}
+
+GuardianRecuperacion::~GuardianRecuperacion() {
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_fin = true;
+    }
+    m_aviso.notify_all();
+    if (m_hilo.joinable())
+        m_hilo.join();
+    if (m_cerrojo >= 0) {
+        // With no recovery file left the lock has nothing to tell; with one, its absence says
+        // that this run has ended.
+        ::unlink(nativo(m_rutaCerrojo).constData());
+        ::close(m_cerrojo);
+    }
+}
+
+void GuardianRecuperacion::guardar(CopiaRecuperacion copia) {
+    pedir({false, std::move(copia)});
+}
+
+void GuardianRecuperacion::quitar() {
+    pedir({true, {}});
+}
+
+void GuardianRecuperacion::pedir(Pedido pedido) {
+    if (m_carpeta.isEmpty())
+        return;
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        if (m_sellado || m_fin)
+            return;
+        // Nothing to take away when nothing was ever written.
+        if (pedido.quitar && !m_hayArchivo && !m_ocupado && !m_pendiente)
+            return;
+        m_pendiente = std::move(pedido);
+        // Started at the first request: a run that never generates anything has no thread.
+        if (!m_hilo.joinable())
+            m_hilo = std::thread([this] { trabajar(); });
+    }
+    m_aviso.notify_all();
+}
+
+bool GuardianRecuperacion::esperar() {
+    std::unique_lock<std::mutex> l(m_mutex);
+    m_aviso.wait(l, [this] { return !m_pendiente && !m_ocupado; });
+    return m_ultimoBien;
+}
+
+void GuardianRecuperacion::sellar() {
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_sellado = true;
+}
+
+bool GuardianRecuperacion::sellado() const {
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_sellado;
+}
+
+void GuardianRecuperacion::trabajar() {
+    std::unique_lock<std::mutex> l(m_mutex);
+    for (;;) {
+        m_aviso.wait(l, [this] { return m_pendiente || m_fin; });
+        if (!m_pendiente)
+            return;
+        Pedido pedido = std::move(*m_pendiente);
+        m_pendiente.reset();
+        m_ocupado = true;
+        l.unlock();
+        const bool bien = pedido.quitar ? borrar() : escribir(pedido.copia);
+        l.lock();
+        m_ocupado = false;
+        m_ultimoBien = bien;
+        m_hayArchivo = !pedido.quitar || !bien;
+        m_aviso.notify_all();
+    }
+}
+
+bool GuardianRecuperacion::tomarCerrojo() {
+    if (m_cerrojo >= 0)
+        return true;
+    if (!crearCarpeta(m_carpeta))
+        return false;
+    const int fd = ::open(nativo(m_rutaCerrojo).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_cerrojo = fd;
+    return true;
+}
+
+bool GuardianRecuperacion::escribir(const CopiaRecuperacion& copia) {
+    // The lock first: from the moment the file exists, a start elsewhere sees that its run is
+    // alive.
+    if (!tomarCerrojo())
+        return false;
+    const QByteArray bytes = SerializarRecuperacion(copia);
+    const QByteArray nueva = nativo(base(m_ruta) + kExtensionNueva);
+    const int fd = ::open(nueva.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    int e = escribirTodo(fd, bytes.constData(), bytes.size());
+    if (!e && ::fdatasync(fd) != 0 && errno != EINVAL)
+        e = errno;
+    ::close(fd);
+    if (!e && std::rename(nueva.constData(), nativo(m_ruta).constData()) != 0)
+        e = errno;
+    if (e) {
+        ::unlink(nueva.constData());
+        return false;
+    }
+    return volcarCarpeta(m_carpeta);
+}
+
+bool GuardianRecuperacion::borrar() {
+    const QByteArray ruta = nativo(m_ruta);
+    const bool bien = ::unlink(ruta.constData()) == 0 || errno == ENOENT;
+    ::unlink(nativo(base(m_ruta) + kExtensionNueva).constData());
+    volcarCarpeta(m_carpeta);
+    return bien;
+}
+
+} // namespace quertix

@@ -1,0 +1,164 @@
+#include "files/Recuperacion.h"
+
+#include "files/ArchivosDePrueba.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quertix;
+using namespace quertix::pruebas;
+
+namespace {
+
+QStringList recuperaciones(const QString& carpeta) {
+    return QDir(carpeta).entryList({"sin-guardar-*"}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A file as an ended run leaves it: the recovery file and no lock beside it.
+QString dejar(const QString& carpeta, const QString& nombre, const QByteArray& bytes, qint64 segundosAtras) {
+    const QString ruta = carpeta + "/sin-guardar-" + nombre + ".recuperacion";
+    escribir(ruta, bytes);
+    QFile f(ruta);
+    f.open(QIODevice::ReadWrite);
+    f.setFileTime(QDateTime::currentDateTime().addSecs(-segundosAtras), QFileDevice::FileModificationTime);
+    return ruta;
+}
+
+} // namespace
+
+class TstRecuperacion : public QObject {
+    Q_OBJECT
+private slots:
+    void idaYVuelta_data();
+    void idaYVuelta();
+    void bytesQueNoSonUnaRecuperacion_data();
+    void bytesQueNoSonUnaRecuperacion();
+    void carpetaDelUsuario_data();
+    void carpetaDelUsuario();
+    void guardarQuitarSellar();
+    void buscarLaMasNuevaDeUnaEjecucionTerminada();
+};
+
+void TstRecuperacion::idaYVuelta_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("nombres");
+    QTest::newRow("vacía") << QString() << QStringList();
+    QTest::newRow("un manejador") << "Private Sub txtA_KeyPress(KeyAscii As Integer)\r\nEnd Sub" << QStringList{"txta"};
+    QTest::newRow("líneas vacías al principio y al final") << "\r\n\r\n' x\r\n\n" << QStringList{"a", "b"};
+    QTest::newRow("caracteres fuera de Windows-1252")
+        << QString::fromUtf16(u"' \u2603 \U0001F600 ñ \u0000 fin") << QStringList{QString::fromUtf16(u"txtÑandú")};
+    QTest::newRow("un texto que imita la cabecera")
+        << QString::fromUtf16(u"Quertix: código sin guardar, versión 1\nnombres: 9\n") << QStringList{"x"};
+}
+
+void TstRecuperacion::idaYVuelta() {
+    QFETCH(QString, texto);
+    QFETCH(QStringList, nombres);
+    const CopiaRecuperacion copia{texto, nombres};
+    QCOMPARE(LeerRecuperacion(SerializarRecuperacion(copia)), std::optional<CopiaRecuperacion>(copia));
+}
+
+void TstRecuperacion::bytesQueNoSonUnaRecuperacion_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray cabecera = QString::fromUtf16(u"Quertix: código sin guardar, versión 1\n").toUtf8();
+    QTest::newRow("vacío") << QByteArray();
+    QTest::newRow("otro archivo") << QByteArray("[txtResultado]\nFont=Arial\n");
+    QTest::newRow("cortado tras la cabecera") << cabecera;
+    QTest::newRow("cuenta que no es un número") << cabecera + "nombres: x\n\n";
+    QTest::newRow("cuenta negativa") << cabecera + "nombres: -1\n\n";
+    QTest::newRow("menos nombres que la cuenta") << cabecera + "nombres: 3\na\nb\n";
+    QTest::newRow("cuenta enorme") << cabecera + "nombres: 99999999999\na\n\n";
+    QTest::newRow("sin la línea vacía") << cabecera + "nombres: 1\na\ntexto";
+}
+
+void TstRecuperacion::bytesQueNoSonUnaRecuperacion() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!LeerRecuperacion(bytes).has_value());
+}
+
+void TstRecuperacion::carpetaDelUsuario_data() {
+    QTest::addColumn<QByteArray>("estado");
+    QTest::addColumn<QString>("esperada");
+    QTest::newRow("XDG_STATE_HOME") << QByteArray("/srv/estado/") << "/srv/estado/quertix";
+    QTest::newRow("sin XDG_STATE_HOME") << QByteArray() << QDir::homePath() + "/.local/state/quertix";
+    QTest::newRow("XDG_STATE_HOME relativa: no vale")
+        << QByteArray("estado") << QDir::homePath() + "/.local/state/quertix";
+}
+
+void TstRecuperacion::carpetaDelUsuario() {
+    QFETCH(QByteArray, estado);
+    QFETCH(QString, esperada);
+    const QByteArray antes = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", estado);
+    const QString carpeta = CarpetaRecuperacion();
+    qputenv("XDG_STATE_HOME", antes);
+    QCOMPARE(carpeta, esperada);
+}
+
+// The file is created with its folders (private to the user), holds the last copy asked, goes
+// when asked; once sealed, nothing asked changes it.
+void TstRecuperacion::guardarQuitarSellar() {
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath("state/quertix");
+    GuardianRecuperacion g(carpeta);
+    for (int i = 0; i < 20; ++i)
+        g.guardar({QString("texto %1").arg(i), {"a"}});
+    QVERIFY(g.esperar());
+    QCOMPARE(modoDe(carpeta) & 0777, mode_t(0700));
+    QCOMPARE(modoDe(g.ruta()) & 0777, mode_t(0600));
+    QCOMPARE(LeerRecuperacion(leer(g.ruta())), (std::optional<CopiaRecuperacion>({"texto 19", {"a"}})));
+    // While this run lives, its lock tells other starts to leave the file alone.
+    QVERIFY(!BuscarRecuperacion(carpeta).has_value());
+
+    g.quitar();
+    QVERIFY(g.esperar());
+    QVERIFY(!QFile::exists(g.ruta()));
+    g.guardar({"otra vez", {}});
+    QVERIFY(g.esperar());
+    g.sellar();
+    g.quitar();
+    g.guardar({"después del sello", {}});
+    QVERIFY(g.esperar());
+    QCOMPARE(LeerRecuperacion(leer(g.ruta())), (std::optional<CopiaRecuperacion>({"otra vez", {}})));
+    QCOMPARE(recuperaciones(carpeta).size(), 2); // the file and its lock
+}
+
+// Of the files ended runs left, the newest readable one is offered; one that cannot be read is
+// set aside, not deleted; what a run was still writing when it ended goes.
+void TstRecuperacion::buscarLaMasNuevaDeUnaEjecucionTerminada() {
+    QTemporaryDir dir;
+    const QString carpeta = dir.path();
+    const CopiaRecuperacion vieja{"vieja", {"a"}};
+    const CopiaRecuperacion nueva{"nueva", {"b"}};
+    dejar(carpeta, "1-1", SerializarRecuperacion(vieja), 300);
+    const QString rutaNueva = dejar(carpeta, "2-2", SerializarRecuperacion(nueva), 200);
+    QVERIFY(escribir(carpeta + "/sin-guardar-2-2.nuevo", "a medi"));
+    // The newest of all, damaged.
+    dejar(carpeta, "3-3", "basura", 100);
+    // One of a run still going: its lock is held.
+    const QString viva = dejar(carpeta, "4-4", SerializarRecuperacion({"viva", {}}), 0);
+    QVERIFY(escribir(carpeta + "/sin-guardar-4-4.cerrojo", ""));
+    Cerrojo cerrojo(carpeta + "/sin-guardar-4-4.cerrojo");
+    QVERIFY(cerrojo.tomado());
+
+    const auto hallada = BuscarRecuperacion(carpeta);
+    QVERIFY(hallada.has_value());
+    QCOMPARE(hallada->ruta, rutaNueva);
+    QCOMPARE(hallada->copia, nueva);
+    const QStringList quedan = recuperaciones(carpeta);
+    QVERIFY(!quedan.contains("sin-guardar-2-2.nuevo"));
+    QVERIFY(!quedan.contains("sin-guardar-3-3.recuperacion"));
+    const QStringList apartadas = QDir(carpeta).entryList({"sin-guardar-3-3.recuperacion.danado-*"}, QDir::Files);
+    QCOMPARE(apartadas.size(), 1);
+    QCOMPARE(leer(carpeta + "/" + apartadas.first()), QByteArray("basura"));
+    QVERIFY(QFile::exists(viva));
+
+    DescartarRecuperacion(hallada->ruta);
+    QVERIFY(!QFile::exists(rutaNueva));
+    QCOMPARE(BuscarRecuperacion(carpeta)->copia, vieja);
+}
+
+QTEST_APPLESS_MAIN(TstRecuperacion)
+#include "tst_recuperacion.moc"

@@ -1,0 +1,236 @@
+#include "ui/VentanaPrueba.h"
+
+#include "files/Recuperacion.h"
+#include "platform/CajaTextoRica.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace quertix;
+using namespace quertix::pruebas;
+
+namespace {
+
+// The recovery files a folder holds.
+QStringList recuperaciones(const QString& carpeta) {
+    return QDir(carpeta).entryList({"sin-guardar-*.recuperacion"}, QDir::Files, QDir::Name);
+}
+
+std::optional<CopiaRecuperacion> leerUnica(const QString& carpeta) {
+    const QStringList r = recuperaciones(carpeta);
+    if (r.size() != 1)
+        return std::nullopt;
+    QFile f(carpeta + "/" + r.first());
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return LeerRecuperacion(f.readAll());
+}
+
+// One handler, for a preset set (without one, Generate asks about a read-only box first).
+void generar(VentanaPrueba& v, const QString& nombre) {
+    v.hijo<QLineEdit>("txtNombre")->setText(nombre);
+    v.w->panel().elegirTipo(1);
+    v.w->cmdGenerar_Click();
+}
+
+// The window, with its recovery folder and the answers to its first questions given before it
+// starts (the recovery question comes as soon as it is up).
+struct Arranque {
+    QTemporaryDir carpeta;
+    std::shared_ptr<DialogosFalsos> dialogos = std::make_shared<DialogosFalsos>();
+    std::unique_ptr<frmQuertix> w;
+
+    Arranque(const QString& estado, std::deque<Respuesta> respuestas) {
+        dialogos->respuestas = std::move(respuestas);
+        Servicios s;
+        s.dialogos = dialogos;
+        s.sonido = std::make_shared<ReproductorFalso>();
+        s.almacen = std::make_shared<AlmacenMemoria>();
+        s.carpetaPrograma = carpeta.path();
+        s.nombreAplicacion = "quertix-prueba";
+        s.carpetaRecuperacion = estado;
+        w = std::make_unique<frmQuertix>(s);
+        w->show();
+        QCoreApplication::processEvents();
+    }
+    ~Arranque() {
+        if (w)
+            w->estado().bGuardado = true;
+    }
+};
+
+} // namespace
+
+class TstRecuperacionVentana : public QObject {
+    Q_OBJECT
+private slots:
+    void sigueAlPanel();
+    void cerrarDecideLaRecuperacion_data();
+    void cerrarDecideLaRecuperacion();
+    void senalCierraEnOrden_data();
+    void senalCierraEnOrden();
+    void ofrecidaAlArrancar_data();
+    void ofrecidaAlArrancar();
+    void noSeOfreceLaDeUnaVentanaAbierta();
+};
+
+// Generated code reaches the file a short while later; a save takes it away, more code brings
+// it back, and clearing the pane takes it away again.
+void TstRecuperacionVentana::sigueAlPanel() {
+    VentanaPrueba v;
+    const QString estado = v.carpeta.filePath("estado");
+    generar(v, "txtPrecio");
+    generar(v, "txtCantidad");
+    QTRY_VERIFY(leerUnica(estado).has_value());
+    const CopiaRecuperacion copia = *leerUnica(estado);
+    QCOMPARE(copia.texto, v.w->findChild<CajaTextoRica*>("txtResultado")->texto());
+    QVERIFY(copia.texto.contains("txtCantidad_KeyPress"));
+    QCOMPARE(copia.nombres, (QStringList{"txtprecio", "txtcantidad"}));
+
+    v.dialogos->archivos.push_back(v.carpeta.filePath("r.txt"));
+    v.w->despachar(v.w->boton(11)); // Guardar .txt
+    QTRY_COMPARE(recuperaciones(estado), QStringList());
+
+    generar(v, "txtTotal");
+    QTRY_VERIFY(leerUnica(estado).has_value());
+    v.dialogos->respuestas.push_back(Respuesta::No); // do not save before clearing
+    v.w->despachar(v.w->boton(9));                   // Limpiar
+    QTRY_COMPARE(recuperaciones(estado), QStringList());
+    QVERIFY(v.dialogos->agotado());
+}
+
+// Closing with the question answered No (or after saving) leaves nothing for the next start;
+// Cancel keeps the window, and the file.
+void TstRecuperacionVentana::cerrarDecideLaRecuperacion_data() {
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<bool>("queda");
+    QTest::newRow("No") << int(Respuesta::No) << false;
+    QTest::newRow("Cancelar") << int(Respuesta::Cancelar) << true;
+}
+
+void TstRecuperacionVentana::cerrarDecideLaRecuperacion() {
+    QFETCH(int, respuesta);
+    QFETCH(bool, queda);
+    VentanaPrueba v;
+    const QString estado = v.carpeta.filePath("estado");
+    generar(v, "txtPrecio");
+    QTRY_VERIFY(leerUnica(estado).has_value());
+    v.dialogos->respuestas.push_back(Respuesta(respuesta));
+    v.w->close();
+    // Without waiting for the timer: the close itself settles the file.
+    QCOMPARE(recuperaciones(estado).size(), queda ? 1 : 0);
+    QCOMPARE(v.w->isVisible(), queda);
+}
+
+// SIGTERM, SIGHUP and SIGINT end the real program in order, also while a box waits for an
+// answer: the settings are written, the unsaved pane is in the recovery file, and the exit
+// status says which signal it was.
+void TstRecuperacionVentana::senalCierraEnOrden_data() {
+    QTest::addColumn<int>("senal");
+    QTest::addColumn<bool>("conPregunta");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM con la pregunta del cierre abierta") << int(SIGTERM) << true;
+}
+
+void TstRecuperacionVentana::senalCierraEnOrden() {
+    QFETCH(int, senal);
+    QFETCH(bool, conPregunta);
+    QTemporaryDir casa;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("QT_QPA_PLATFORM", "offscreen");
+    entorno.insert("HOME", casa.path());
+    entorno.insert("XDG_CONFIG_HOME", casa.filePath("config"));
+    entorno.insert("XDG_STATE_HOME", casa.filePath("state"));
+    QProcess p;
+    p.setProcessEnvironment(entorno);
+    p.start(AYUDANTE_VENTANA, conPregunta ? QStringList{"pregunta"} : QStringList{});
+    QVERIFY(p.waitForStarted(20000));
+    QVERIFY2(p.waitForReadyRead(60000), qPrintable(p.readAllStandardError()));
+    ::kill(static_cast<pid_t>(p.processId()), senal);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 128 + senal);
+
+    const auto copia = leerUnica(casa.filePath("state/quertix"));
+    QVERIFY(copia.has_value());
+    QVERIFY(copia->texto.contains("Private Sub txtPrecio_KeyPress(KeyAscii As Integer)"));
+    QCOMPARE(copia->nombres, QStringList{"txtprecio"});
+    QFile ajustes(casa.filePath("config/Quertix/ayudante_ventana.ini"));
+    QVERIFY(ajustes.open(QIODevice::ReadOnly));
+    QVERIFY(ajustes.readAll().contains("[txtResultado]"));
+    // Nothing else of the run is left in the state folder: the lock went with it.
+    QCOMPARE(QDir(casa.filePath("state/quertix")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             recuperaciones(casa.filePath("state/quertix")));
+}
+
+// At the next start the question comes (Atención, Yes first). Yes: the pane and the names are
+// back, unsaved, and held by the new run's own file; No: the file is gone.
+void TstRecuperacionVentana::ofrecidaAlArrancar_data() {
+    QTest::addColumn<int>("respuesta");
+    QTest::newRow("Sí") << int(Respuesta::Si);
+    QTest::newRow("No") << int(Respuesta::No);
+}
+
+void TstRecuperacionVentana::ofrecidaAlArrancar() {
+    QFETCH(int, respuesta);
+    QTemporaryDir estado;
+    const CopiaRecuperacion dejada{"Private Sub txtPrecio_KeyPress(KeyAscii As Integer)\r\nEnd Sub",
+                                   {"txtprecio", "txtcantidad"}};
+    {
+        GuardianRecuperacion anterior(estado.path());
+        anterior.guardar(dejada);
+        QVERIFY(anterior.esperar());
+    }
+    const QString archivoAnterior = recuperaciones(estado.path()).value(0);
+    QVERIFY(!archivoAnterior.isEmpty());
+
+    Arranque a(estado.path(), {Respuesta(respuesta)});
+    QTRY_COMPARE(a.dialogos->mensajes.size(), 1);
+    const Mensaje& m = a.dialogos->mensajes.first();
+    QCOMPARE(m.titulo, QString::fromUtf16(u"Atención"));
+    QCOMPARE(m.texto, QString::fromUtf16(u"Quertix se cerró sin guardar el código generado.\r\n¿Desea recuperarlo?"));
+    QCOMPARE(m.botones, Botones::SiNo);
+    QCOMPARE(m.predeterminado, Respuesta::Si);
+
+    QVERIFY(!recuperaciones(estado.path()).contains(archivoAnterior));
+    auto* panel = a.w->findChild<CajaTextoRica*>("txtResultado");
+    if (respuesta == int(Respuesta::Si)) {
+        QCOMPARE(panel->texto(), dejada.texto);
+        QCOMPARE(a.w->estado().sCodigo, dejada.texto);
+        QVERIFY(!a.w->estado().bGuardado);
+        QCOMPARE(a.w->estado().nombres().elementos(), dejada.nombres);
+        QCOMPARE(leerUnica(estado.path()), std::optional<CopiaRecuperacion>(dejada));
+        // A name already generated is still refused.
+        a.w->findChild<QLineEdit*>("txtNombre")->setText("txtCantidad");
+        a.w->panel().elegirTipo(1);
+        a.dialogos->respuestas.push_back(Respuesta::Aceptar);
+        a.w->cmdGenerar_Click();
+        QCOMPARE(a.dialogos->mensajes.size(), 2);
+    } else {
+        QCOMPARE(panel->texto(), QString());
+        QCOMPARE(recuperaciones(estado.path()), QStringList());
+    }
+}
+
+// Two windows of the program at once: the second does not offer the first one's unsaved pane.
+void TstRecuperacionVentana::noSeOfreceLaDeUnaVentanaAbierta() {
+    QTemporaryDir estado;
+    VentanaPrueba primera({}, {}, estado.path());
+    generar(primera, "txtPrecio");
+    QTRY_VERIFY(leerUnica(estado.path()).has_value());
+    Arranque segunda(estado.path(), {});
+    QTest::qWait(50);
+    QCOMPARE(segunda.dialogos->mensajes.size(), 0);
+    QVERIFY(leerUnica(estado.path()).has_value());
+}
+
+QTEST_MAIN(TstRecuperacionVentana)
+#include "tst_recuperacion_ventana.moc"
