@@ -169,6 +169,12 @@ void TstRecuperacionVentana::senalCierraEnOrden() {
     // Nothing else of the run is left in the state folder: the lock went with it.
     QCOMPARE(QDir(casa.filePath("state/quertix")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              recuperaciones(casa.filePath("state/quertix")));
+
+    // And the next start gives it back.
+    Arranque siguiente(casa.filePath("state/quertix"), {Respuesta::Si});
+    QTRY_COMPARE(siguiente.dialogos->mensajes.size(), 1);
+    QCOMPARE(siguiente.w->findChild<CajaTextoRica*>("txtResultado")->texto(), copia->texto);
+    QCOMPARE(siguiente.w->estado().nombres().elementos(), QStringList{"txtprecio"});
 }
 
 // At the next start the question comes (Atención, Yes first). Yes: the pane and the names are
