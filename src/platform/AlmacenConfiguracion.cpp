@@ -10,6 +10,21 @@
 #include <QVariant>
 
 namespace quertix {
+
+bool AlmacenConfiguracion::escribirVarios(const QString& aplicacion, const std::vector<ValorConfiguracion>& valores) {
+    bool todo = true;
+    // One value that cannot be stored does not keep the others from being tried.
+    for (const ValorConfiguracion& v : valores) {
+        try {
+            if (!escribir(aplicacion, v.seccion, v.clave, v.valor))
+                todo = false;
+        } catch (...) {
+            todo = false;
+        }
+    }
+    return todo;
+}
+
 namespace {
 
 QString Clave(const QString& seccion, const QString& clave) {

@@ -2,7 +2,16 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace quertix {
+
+// One value of a batch: where it goes and its text.
+struct ValorConfiguracion {
+    QString seccion;
+    QString clave;
+    QString valor;
+};
 
 // The per-user settings store: text values by application, section and key. A value that
 // was never written reads as the empty text.
@@ -13,6 +22,13 @@ public:
     // False when the value could not be stored.
     virtual bool escribir(const QString& aplicacion, const QString& seccion, const QString& clave,
                           const QString& valor) = 0;
+    // Several values of one application, as the close stores them. A store that can write them
+    // all in one pass does so; this one hands each to escribir in turn, in their order, tries
+    // every one even after one fails or throws, and is false when any could not be stored.
+    virtual bool escribirVarios(const QString& aplicacion, const std::vector<ValorConfiguracion>& valores);
+    // What the store has found that the user should hear of (a file set aside, a path it can
+    // never write), each thing only the first time; empty when there is nothing new.
+    virtual QString tomarAviso() { return QString(); }
 };
 
 // An INI file per application in the user's configuration folder: XDG_CONFIG_HOME (or

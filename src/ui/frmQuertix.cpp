@@ -721,8 +721,7 @@ void frmQuertix::acercaQuertix_Click() {
 
 void frmQuertix::closeEvent(QCloseEvent* evento) {
     // The look is stored on every close request, also when the guard then keeps the window.
-    GuardarConfiguracion(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
-    GuardarOpciones(m_estado, *m_servicios.almacen, m_servicios.nombreAplicacion);
+    GuardarAjustes(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
     if (!GuardiaCierre(*m_contexto)) {
         evento->ignore();
         return;

@@ -30,6 +30,32 @@ void Escribir(const QString& ruta, const QByteArray& bytes) {
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
+
+// Records each batch the close hands over, by "section/key", and stores it as the double does:
+// value by value.
+class AlmacenPorLotes : public AlmacenMemoria {
+public:
+    bool escribirVarios(const QString& a, const std::vector<ValorConfiguracion>& valores) override {
+        QStringList claves;
+        for (const ValorConfiguracion& v : valores)
+            claves << v.seccion + "/" + v.clave;
+        lotes.append(claves);
+        return AlmacenMemoria::escribirVarios(a, valores);
+    }
+    QList<QStringList> lotes;
+};
+
+// Refuses one key by throwing, as a store that runs out of memory might.
+class AlmacenQueLanza : public AlmacenMemoria {
+public:
+    bool escribir(const QString& a, const QString& s, const QString& c, const QString& v) override {
+        if (c == "FontItalic") {
+            escrituras.append(c);
+            throw std::bad_alloc();
+        }
+        return AlmacenMemoria::escribir(a, s, c, v);
+    }
+};
 } // namespace
 
 class TstConfiguracion : public QObject {
@@ -41,6 +67,7 @@ private slots:
     void lecturaDeCadaClave_data();
     void lecturaDeCadaClave();
     void ordenDeLecturaYEscritura();
+    void elCierreEsUnSoloLote();
     void textosEscritos_data();
     void textosEscritos();
 
@@ -182,6 +209,27 @@ void TstConfiguracion::ordenDeLecturaYEscritura() {
     almacen.falla = true;
     QVERIFY(!GuardarConfiguracion(b.c, almacen, kApp));
     QCOMPARE(almacen.escrituras.size(), 6);
+}
+
+void TstConfiguracion::elCierreEsUnSoloLote() {
+    const QStringList claves{"Font", "FontBold", "FontItalic", "FontSize", "FontColor", "BackColor", "FiltrarPegado"};
+    AlmacenPorLotes almacen;
+    Banco b;
+    b.estado.bFiltrarPegado = true;
+    QVERIFY(GuardarAjustes(b.c, almacen, kApp));
+    const QStringList lote{"txtResultado/Font",     "txtResultado/FontBold",  "txtResultado/FontItalic",
+                           "txtResultado/FontSize", "txtResultado/FontColor", "txtResultado/BackColor",
+                           "Opciones/FiltrarPegado"};
+    QCOMPARE(almacen.lotes, QList<QStringList>{lote});
+    // A store that has no pass of its own gets every value, in the same order as before.
+    QCOMPARE(almacen.escrituras, claves);
+    QCOMPARE(almacen.valores.value("quertix/Opciones/FiltrarPegado"), QString("Verdadero"));
+
+    // One value that throws keeps neither the others from being tried nor the close from going on.
+    AlmacenQueLanza lanza;
+    QVERIFY(!GuardarAjustes(b.c, lanza, kApp));
+    QCOMPARE(lanza.escrituras, claves);
+    QCOMPARE(lanza.valores.size(), 6);
 }
 
 void TstConfiguracion::textosEscritos_data() {
