@@ -1,6 +1,7 @@
 #include "Banco.h"
 #include "appearance/ComandosApariencia.h"
 #include "appearance/Configuracion.h"
+#include "support/VigiaCarpeta.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,7 @@ private slots:
     void cierreSinPoderEscribir_data();
     void cierreSinPoderEscribir();
     void cadaNombreDeProgramaTieneLoSuyo();
+    void unArranqueLeeUnaVezYUnCierreEscribeUnaVez();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
@@ -475,6 +477,42 @@ void TstConfiguracion::cadaNombreDeProgramaTieneLoSuyo() {
     QCOMPARE(almacen.leer("quertix", kSeccion, "Font"), QString("Arial"));
     QCOMPARE(almacen.leer("quertix-copia", kSeccion, "Font"), QString("Courier New"));
     QVERIFY(QFile::exists(m_config->path() + "/Quertix/quertix-copia.ini"));
+}
+
+void TstConfiguracion::unArranqueLeeUnaVezYUnCierreEscribeUnaVez() {
+    {
+        AlmacenQSettings almacen;
+        Banco b;
+        b.fijarFuente("Courier New", 12, false, true);
+        QVERIFY(GuardarAjustes(b.c, almacen, kApp));
+    }
+    VigiaCarpeta vigia(m_config->path() + "/Quertix");
+    QVERIFY(vigia.valida());
+    AlmacenQSettings almacen;
+    Banco arranque;
+    CargarConfiguracion(arranque.c, almacen, kApp);
+    CargarOpciones(arranque.estado, almacen, kApp);
+    QCOMPARE(arranque.txtFont.text(), QString("Courier New"));
+    // Seven values, one opening of the file.
+    QCOMPARE(VigiaCarpeta::veces(vigia.eventos(), "quertix.ini", IN_OPEN), 1);
+
+    arranque.fijarFuente("DejaVu Sans", 14, true, false);
+    arranque.txtFont.setText("DejaVu Sans");
+    arranque.estado.bFiltrarPegado = true;
+    QVERIFY(GuardarAjustes(arranque.c, almacen, kApp));
+    const QList<VigiaCarpeta::Evento> cierre = vigia.eventos();
+    // One lock, one new file in its place, and no second reading: the values are known.
+    QCOMPARE(VigiaCarpeta::veces(cierre, "quertix.ini.lock", IN_CREATE), 1);
+    QCOMPARE(VigiaCarpeta::veces(cierre, "quertix.ini", IN_CREATE | IN_MOVED_TO), 1);
+    QCOMPARE(VigiaCarpeta::veces(cierre, "quertix.ini", IN_OPEN), 0);
+
+    AlmacenQSettings otro;
+    Banco siguiente;
+    CargarConfiguracion(siguiente.c, otro, kApp);
+    CargarOpciones(siguiente.estado, otro, kApp);
+    // The name waits in txtFont for the pane's first change, as at every start.
+    QCOMPARE(Apariencia::de(siguiente), Apariencia::de(arranque).conFamilia("Arial"));
+    QVERIFY(siguiente.estado.bFiltrarPegado);
 }
 
 QTEST_MAIN(TstConfiguracion)
