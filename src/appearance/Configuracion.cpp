@@ -15,11 +15,33 @@ const QString kFontBold = QStringLiteral("FontBold");
 const QString kFontItalic = QStringLiteral("FontItalic");
 const QString kFontSize = QStringLiteral("FontSize");
 const QString kBackColor = QStringLiteral("BackColor");
+const QString kFiltrarPegado = QStringLiteral("FiltrarPegado");
 
 template <typename Cambio> void CambiarFuente(CajaTextoRica& panel, Cambio cambio) {
     QFont f = panel.font();
     cambio(f);
     panel.setFont(f);
+}
+
+std::vector<ValorConfiguracion> ValoresApariencia(Contexto& c) {
+    const QString seccion = SeccionConfiguracion();
+    const QFont fuente = c.txtResultado.font();
+    // txtFont holds the name the pane is waiting to show: the stored one, until the pane's
+    // first change takes it. A run that never changed the pane would otherwise store the
+    // Arial of start-up over the user's font.
+    const QString nombre = c.txtFont.text().isEmpty() ? fuente.family() : c.txtFont.text();
+    return {
+        {seccion, kFont, nombre},
+        {seccion, kFontBold, TextoBandera(fuente.bold())},
+        {seccion, kFontItalic, TextoBandera(fuente.italic())},
+        {seccion, kFontSize, TextoTamano(fuente.pointSizeF())},
+        {seccion, kFontColor, TextoColor(c.estado.lColorFuente)},
+        {seccion, kBackColor, TextoColor(c.txtResultado.colorFondo())},
+    };
+}
+
+ValorConfiguracion ValorOpciones(const EstadoPrincipal& e) {
+    return {SeccionOpciones(), kFiltrarPegado, TextoBandera(e.bFiltrarPegado)};
 }
 
 } // namespace
@@ -50,45 +72,30 @@ void CargarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QStri
 }
 
 bool GuardarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept {
-    bool todo = true;
     try {
-        const QString seccion = SeccionConfiguracion();
-        const QFont fuente = c.txtResultado.font();
-        // txtFont holds the name the pane is waiting to show: the stored one, until the pane's
-        // first change takes it. A run that never changed the pane would otherwise store the
-        // Arial of start-up over the user's font.
-        const QString nombre = c.txtFont.text().isEmpty() ? fuente.family() : c.txtFont.text();
-        const std::pair<const QString&, QString> valores[] = {
-            {kFont, nombre},
-            {kFontBold, TextoBandera(fuente.bold())},
-            {kFontItalic, TextoBandera(fuente.italic())},
-            {kFontSize, TextoTamano(fuente.pointSizeF())},
-            {kFontColor, TextoColor(c.estado.lColorFuente)},
-            {kBackColor, TextoColor(c.txtResultado.colorFondo())},
-        };
-        // One value that cannot be stored does not keep the others from being tried.
-        for (const auto& [clave, valor] : valores) {
-            try {
-                if (!almacen.escribir(aplicacion, seccion, clave, valor))
-                    todo = false;
-            } catch (...) {
-                todo = false;
-            }
-        }
+        return almacen.escribirVarios(aplicacion, ValoresApariencia(c));
     } catch (...) {
         return false;
     }
-    return todo;
 }
 
 void CargarOpciones(EstadoPrincipal& e, AlmacenConfiguracion& almacen, const QString& aplicacion) {
-    e.bFiltrarPegado = LeerBandera(almacen.leer(aplicacion, SeccionOpciones(), QStringLiteral("FiltrarPegado")));
+    e.bFiltrarPegado = LeerBandera(almacen.leer(aplicacion, SeccionOpciones(), kFiltrarPegado));
 }
 
 bool GuardarOpciones(const EstadoPrincipal& e, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept {
     try {
-        return almacen.escribir(aplicacion, SeccionOpciones(), QStringLiteral("FiltrarPegado"),
-                                TextoBandera(e.bFiltrarPegado));
+        return almacen.escribirVarios(aplicacion, {ValorOpciones(e)});
+    } catch (...) {
+        return false;
+    }
+}
+
+bool GuardarAjustes(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept {
+    try {
+        std::vector<ValorConfiguracion> valores = ValoresApariencia(c);
+        valores.push_back(ValorOpciones(c.estado));
+        return almacen.escribirVarios(aplicacion, valores);
     } catch (...) {
         return false;
     }

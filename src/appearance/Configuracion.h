@@ -21,11 +21,12 @@ inline QString SeccionConfiguracion() {
 void CargarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion);
 
 // Writes the pane's look, all six keys every time, in the order "Font", "FontBold",
-// "FontItalic", "FontSize", "FontColor", "BackColor". The font name is the one txtFont holds
-// for the pane (the pane's own when txtFont is empty), so that a stored font the pane has
-// not taken yet is not lost. Runs on every close request and must never hold the close up: it does not throw
-// or wait, and returns false when some value could not be stored (there is nothing the user
-// could do about it at that moment, so the window need not say anything).
+// "FontItalic", "FontSize", "FontColor", "BackColor", as one batch of the store. The font name
+// is the one txtFont holds for the pane (the pane's own when txtFont is empty), so that a
+// stored font the pane has not taken yet is not lost. It must never hold the close up: it does
+// not throw or wait, and returns false when some value could not be stored (there is nothing
+// the user could do about it at that moment; what the store itself has to say, it keeps for
+// its tomarAviso).
 bool GuardarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept;
 
 // The generator's preferences, in a section of their own ("Opciones") so that the pane's six
@@ -36,5 +37,10 @@ inline QString SeccionOpciones() {
 }
 void CargarOpciones(EstadoPrincipal& estado, AlmacenConfiguracion& almacen, const QString& aplicacion);
 bool GuardarOpciones(const EstadoPrincipal& estado, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept;
+
+// What every close request stores: the look's six keys, then "FiltrarPegado", in one batch, so
+// that a store that can write them in one pass writes its file once. Like the two above, it
+// never throws or waits.
+bool GuardarAjustes(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept;
 
 } // namespace quertix

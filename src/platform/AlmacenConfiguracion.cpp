@@ -1,15 +1,49 @@
 #include "platform/AlmacenConfiguracion.h"
 
+#include "platform/MotivosSistema.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QStringList>
-#include <QVariant>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quertix {
+
+bool IdentidadArchivo::operator==(const IdentidadArchivo& otra) const {
+    if (existe != otra.existe)
+        return false;
+    return !existe || (dispositivo == otra.dispositivo && nodo == otra.nodo && tamano == otra.tamano &&
+                       modificado.tv_sec == otra.modificado.tv_sec && modificado.tv_nsec == otra.modificado.tv_nsec);
+}
+
+bool AlmacenConfiguracion::escribirVarios(const QString& aplicacion, const std::vector<ValorConfiguracion>& valores) {
+    bool todo = true;
+    // One value that cannot be stored does not keep the others from being tried.
+    for (const ValorConfiguracion& v : valores) {
+        try {
+            if (!escribir(aplicacion, v.seccion, v.clave, v.valor))
+                todo = false;
+        } catch (...) {
+            todo = false;
+        }
+    }
+    return todo;
+}
+
 namespace {
 
 QString Clave(const QString& seccion, const QString& clave) {
@@ -32,10 +66,195 @@ QString ComoTexto(const QVariant& valor) {
     }
 }
 
-bool SoloLectura(const QFileInfo& info) {
+bool SoloLectura(mode_t modo) {
     // The permission bits themselves: run as root, every access check would pass.
-    const QFile::Permissions escritura = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return (info.permissions() & escritura) == 0;
+    return (modo & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+IdentidadArchivo DeDatos(const struct stat& datos) {
+    IdentidadArchivo id;
+    id.existe = true;
+    id.dispositivo = datos.st_dev;
+    id.nodo = datos.st_ino;
+    id.tamano = datos.st_size;
+    id.modificado = datos.st_mtim;
+    id.modo = datos.st_mode;
+    return id;
+}
+
+// What the path leads to, without opening it. 0, or the errno when that cannot be known; a
+// path that leads nowhere (a folder of it missing included) is nothing there.
+int Examinar(const QByteArray& ruta, IdentidadArchivo& id) {
+    struct stat datos {};
+    if (::stat(ruta.constData(), &datos) != 0) {
+        id = IdentidadArchivo{};
+        return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+    }
+    id = DeDatos(datos);
+    return 0;
+}
+
+struct ContenidoArchivo {
+    int error = 0;
+    IdentidadArchivo identidad; // of the file the bytes are from
+    bool demasiadoGrande = false;
+    QByteArray bytes;
+};
+
+// The file's bytes, when it is a regular file within the limit; a larger one is not read.
+ContenidoArchivo LeerArchivo(const QByteArray& ruta) {
+    ContenidoArchivo c;
+    // The path was looked at first; should a FIFO take the file's place since, O_NONBLOCK keeps
+    // the open from waiting for a writer.
+    const int fd = ::open(ruta.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        c.error = errno;
+        return c;
+    }
+    struct stat datos {};
+    if (::fstat(fd, &datos) != 0) {
+        c.error = errno;
+    } else {
+        c.identidad = DeDatos(datos);
+        if (!S_ISREG(datos.st_mode)) {
+            // Not read: the caller sees the kind in the identity.
+        } else if (datos.st_size > AlmacenQSettings::kTamanoMaximo) {
+            c.demasiadoGrande = true;
+        } else {
+            // Room for one byte more than fstat said: a file that grew since is read on, up to one
+            // byte past the limit, which tells it too large.
+            const qsizetype tope = AlmacenQSettings::kTamanoMaximo + 1;
+            c.bytes.resize(static_cast<qsizetype>(datos.st_size) + 1);
+            qsizetype leidos = 0;
+            for (;;) {
+                if (leidos == c.bytes.size()) {
+                    if (leidos == tope)
+                        break;
+                    c.bytes.resize(qMin(tope, 2 * leidos));
+                }
+                const ssize_t n = ::read(fd, c.bytes.data() + leidos, static_cast<size_t>(c.bytes.size() - leidos));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0) {
+                    c.error = errno;
+                    break;
+                }
+                if (n == 0)
+                    break;
+                leidos += n;
+            }
+            c.bytes.truncate(leidos);
+            if (leidos > AlmacenQSettings::kTamanoMaximo) {
+                c.demasiadoGrande = true;
+                c.bytes.clear();
+            }
+        }
+    }
+    ::close(fd);
+    return c;
+}
+
+// QSettings knows the INI form, but only through files it opens itself, and for a write it
+// takes the file's lock, waiting for it without limit. So it is never pointed at the store: it
+// reads a copy of the bytes and writes its text in a private folder of its own that nobody
+// else knows, and the store's file is looked at, opened, locked and replaced here.
+struct LecturaIni {
+    bool esConfiguracion = false;
+    QMap<QString, QVariant> valores;
+};
+
+std::optional<LecturaIni> LeerIni(const QByteArray& texto) {
+    LecturaIni lectura;
+    lectura.esConfiguracion = true;
+    if (texto.isEmpty())
+        return lectura;
+    const QTemporaryDir borrador;
+    if (!borrador.isValid())
+        return std::nullopt;
+    const QString ruta = borrador.filePath(QStringLiteral("copia.ini"));
+    {
+        QFile copia(ruta);
+        if (!copia.open(QIODevice::WriteOnly) || copia.write(texto) != texto.size() || !copia.flush())
+            return std::nullopt;
+    }
+    QSettings s(ruta, QSettings::IniFormat);
+    // QSettings parses a section only when it is asked for: allKeys asks for all of them, so
+    // that a line it cannot read anywhere in the file is seen.
+    const QStringList claves = s.allKeys();
+    switch (s.status()) {
+    case QSettings::NoError:
+        break;
+    case QSettings::FormatError:
+        lectura.esConfiguracion = false;
+        return lectura;
+    case QSettings::AccessError:
+        return std::nullopt;
+    }
+    for (const QString& clave : claves)
+        lectura.valores.insert(clave, s.value(clave));
+    return lectura;
+}
+
+// A key that QSettings would not store under the same name (no name at all, or an empty part):
+// it cannot be what any program wrote, and it is not carried over.
+bool ClaveSinNombre(const QString& clave) {
+    return clave.isEmpty() || clave.startsWith(QLatin1Char('/')) || clave.endsWith(QLatin1Char('/')) ||
+           clave.contains(QLatin1String("//"));
+}
+
+std::optional<QByteArray> TextoIni(const QMap<QString, QVariant>& valores) {
+    const QTemporaryDir borrador;
+    if (!borrador.isValid())
+        return std::nullopt;
+    const QString ruta = borrador.filePath(QStringLiteral("nuevo.ini"));
+    {
+        QSettings s(ruta, QSettings::IniFormat);
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+            if (!ClaveSinNombre(it.key()))
+                s.setValue(it.key(), it.value());
+        }
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return std::nullopt;
+    }
+    QFile nuevo(ruta);
+    if (!nuevo.exists())
+        return QByteArray(); // nothing to store: QSettings wrote no file
+    if (!nuevo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return nuevo.readAll();
+}
+
+// Renames without ever replacing what already has the new name.
+int RenombrarSinReemplazar(const QByteArray& desde, const QByteArray& hacia) {
+    if (::renameat2(AT_FDCWD, desde.constData(), AT_FDCWD, hacia.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system that cannot rename so: a second name fails just the same when it is taken.
+    if (::link(desde.constData(), hacia.constData()) != 0)
+        return errno;
+    ::unlink(desde.constData());
+    return 0;
+}
+
+// The path as the user knows it: the home folder as "~".
+QString ParaMostrar(const QString& ruta) {
+    const QString casa = QDir::homePath();
+    if (casa.size() > 1 && ruta.startsWith(casa + QLatin1Char('/')))
+        return QLatin1Char('~') + ruta.mid(casa.size());
+    return ruta;
+}
+
+QString AvisoNoSePuedeGuardar(const QString& ruta, mode_t modo) {
+    return QStringLiteral("La configuración no se puede guardar en %1: %2.")
+        .arg(ParaMostrar(ruta), motivoNoRegular(modo));
+}
+
+QString AvisoNoSePudoApartar(const QString& ruta, int error) {
+    return QStringLiteral("La configuración guardada en %1 está dañada y no se pudo apartar (%2): no se escribirá "
+                          "sobre ella.")
+        .arg(ParaMostrar(ruta), motivoDeError(error));
 }
 
 } // namespace
@@ -50,48 +269,154 @@ QString AlmacenQSettings::rutaArchivo(const QString& aplicacion) {
     return carpeta + QLatin1String("/Quertix/") + nombre + QLatin1String(".ini");
 }
 
+AlmacenQSettings::Instantanea* AlmacenQSettings::vigente(const QString& ruta, bool conCerrojo) {
+    const QByteArray nativa = QFile::encodeName(ruta);
+    IdentidadArchivo actual;
+    if (Examinar(nativa, actual) != 0)
+        return nullptr;
+    const auto guardada = m_instantaneas.find(ruta);
+    if (guardada != m_instantaneas.end() && guardada->second.identidad == actual) {
+        // Found at a read that could not set it aside; the write holds the lock and can.
+        if (guardada->second.defecto != Defecto::Ninguno && conCerrojo)
+            apartar(ruta, guardada->second, true);
+        return &guardada->second;
+    }
+    Instantanea nueva;
+    nueva.identidad = actual;
+    if (actual.existe && S_ISREG(actual.modo)) {
+        const ContenidoArchivo contenido = LeerArchivo(nativa);
+        if (contenido.error != 0)
+            return nullptr;
+        nueva.identidad = contenido.identidad;
+        if (contenido.demasiadoGrande) {
+            nueva.defecto = Defecto::DemasiadoGrande;
+        } else if (S_ISREG(contenido.identidad.modo)) {
+            const std::optional<LecturaIni> lectura = LeerIni(contenido.bytes);
+            if (!lectura)
+                return nullptr;
+            if (lectura->esConfiguracion)
+                nueva.valores = lectura->valores;
+            else
+                nueva.defecto = Defecto::NoEsConfiguracion;
+        }
+    }
+    if (nueva.identidad.existe && !S_ISREG(nueva.identidad.modo))
+        avisar(AvisoNoSePuedeGuardar(ruta, nueva.identidad.modo));
+    if (nueva.defecto != Defecto::Ninguno)
+        apartar(ruta, nueva, conCerrojo);
+    Instantanea& guardar = m_instantaneas[ruta];
+    guardar = std::move(nueva);
+    return &guardar;
+}
+
+void AlmacenQSettings::apartar(const QString& ruta, Instantanea& instantanea, bool conCerrojo) {
+    // A file with every write bit off was made so on purpose: it stays as it is, and it is
+    // never written over either.
+    if (SoloLectura(instantanea.identidad.modo))
+        return;
+    std::optional<QLockFile> cerrojo;
+    if (!conCerrojo) {
+        cerrojo.emplace(ruta + QLatin1String(".lock"));
+        // A writer at work may be replacing this very file: it is left to the next write.
+        if (!cerrojo->tryLock(0))
+            return;
+    }
+    // Only the file that was judged, should another have taken its place meanwhile.
+    const QByteArray nativa = QFile::encodeName(ruta);
+    IdentidadArchivo ahora;
+    if (Examinar(nativa, ahora) != 0 || !(ahora == instantanea.identidad))
+        return;
+    const QString base =
+        ruta + QLatin1String(".danado-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString destino;
+    int error = EEXIST;
+    for (int n = 1; error == EEXIST && n <= 1000; ++n) {
+        destino = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        error = RenombrarSinReemplazar(nativa, QFile::encodeName(destino));
+    }
+    if (error != 0) {
+        avisar(AvisoNoSePudoApartar(ruta, error));
+        return;
+    }
+    const QString nombre = QFileInfo(destino).fileName();
+    avisar(instantanea.defecto == Defecto::DemasiadoGrande
+               ? QStringLiteral("La configuración guardada ocupaba más de 1 MB: se apartó como %1 y se empezará "
+                                "una nueva.")
+                     .arg(nombre)
+               : QStringLiteral("La configuración guardada estaba dañada: se apartó como %1 y se empezará una nueva.")
+                     .arg(nombre));
+    // Nothing at the path now: whatever is put there next is a file of its own, and is read.
+    instantanea = Instantanea{};
+}
+
+void AlmacenQSettings::avisar(const QString& aviso) {
+    if (m_avisosDados.contains(aviso))
+        return;
+    m_avisosDados.insert(aviso);
+    m_avisos.append(aviso);
+}
+
+QString AlmacenQSettings::tomarAviso() {
+    const QString avisos = m_avisos.join(QLatin1Char(' '));
+    m_avisos.clear();
+    return avisos;
+}
+
 QString AlmacenQSettings::leer(const QString& aplicacion, const QString& seccion, const QString& clave) {
-    const QString ruta = rutaArchivo(aplicacion);
-    const QFileInfo info(ruta);
-    if (!info.isFile())
-        return QString();
     // Reading takes no lock, so it never waits for a writer.
-    QSettings s(ruta, QSettings::IniFormat);
-    return ComoTexto(s.value(Clave(seccion, clave)));
+    const Instantanea* instantanea = vigente(rutaArchivo(aplicacion), false);
+    return instantanea ? ComoTexto(instantanea->valores.value(Clave(seccion, clave))) : QString();
 }
 
 bool AlmacenQSettings::escribir(const QString& aplicacion, const QString& seccion, const QString& clave,
                                 const QString& valor) {
+    return escribirVarios(aplicacion, {{seccion, clave, valor}});
+}
+
+bool AlmacenQSettings::escribirVarios(const QString& aplicacion, const std::vector<ValorConfiguracion>& valores) {
     const QString ruta = rutaArchivo(aplicacion);
-    const QFileInfo info(ruta);
-    if (info.exists() && (!info.isFile() || SoloLectura(info)))
+    const QByteArray nativa = QFile::encodeName(ruta);
+    IdentidadArchivo actual;
+    if (Examinar(nativa, actual) != 0)
         return false;
-    if (!QDir().mkpath(info.absolutePath()))
+    if (actual.existe && !S_ISREG(actual.modo)) {
+        avisar(AvisoNoSePuedeGuardar(ruta, actual.modo));
         return false;
-    {
-        // QSettings waits, without limit, for the lock of a file that someone else is writing,
-        // and up to half a minute for a lock left by another machine on a shared home folder.
-        // The window is closing: better to skip the settings than to hang. A lock left by a
-        // process of this machine that has ended is cleared here at once.
-        QLockFile prueba(ruta + QLatin1String(".lock"));
-        if (!prueba.tryLock(0))
-            return false;
     }
-    QSettings s(ruta, QSettings::IniFormat);
-    s.setValue(Clave(seccion, clave), valor);
-    s.sync();
-    switch (s.status()) {
-    case QSettings::NoError:
-        return true;
-    case QSettings::AccessError:
+    if (actual.existe && SoloLectura(actual.modo))
         return false;
-    case QSettings::FormatError:
-        break;
-    }
-    // The old file held lines that are not settings. QSettings then keeps reporting that and
-    // no longer tells whether the new value reached the disk; a fresh read does.
-    QSettings relectura(ruta, QSettings::IniFormat);
-    return ComoTexto(relectura.value(Clave(seccion, clave))) == valor;
+    if (!QDir().mkpath(QFileInfo(ruta).absolutePath()))
+        return false;
+    // The lock QSettings takes for a write, once for the whole batch. QSettings would wait for
+    // it without limit, and up to half a minute for a lock left by another machine on a shared
+    // home folder. The window is closing: better to skip the settings than to hang. A lock left
+    // by a process of this machine that has ended is cleared here at once.
+    QLockFile cerrojo(ruta + QLatin1String(".lock"));
+    if (!cerrojo.tryLock(0))
+        return false;
+    const Instantanea* base = vigente(ruta, true);
+    // Unreadable now, something other than a file, or not settings and still there: writing
+    // over it would lose what it holds.
+    if (!base || base->defecto != Defecto::Ninguno || (base->identidad.existe && !S_ISREG(base->identidad.modo)))
+        return false;
+    QMap<QString, QVariant> nuevos = base->valores;
+    for (const ValorConfiguracion& v : valores)
+        nuevos.insert(Clave(v.seccion, v.clave), v.valor);
+    const std::optional<QByteArray> texto = TextoIni(nuevos);
+    // A file past the limit would be taken for junk by the next read.
+    if (!texto || texto->size() > kTamanoMaximo)
+        return false;
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(*texto) != texto->size() || !archivo.commit())
+        return false;
+    // What the file holds now is known: the next read need not parse it.
+    Instantanea escrita;
+    escrita.valores = std::move(nuevos);
+    if (Examinar(nativa, escrita.identidad) == 0)
+        m_instantaneas[ruta] = std::move(escrita);
+    else
+        m_instantaneas.erase(ruta);
+    return true;
 }
 
 QString NombreAplicacion() {

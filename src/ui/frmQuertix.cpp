@@ -84,6 +84,14 @@ QGroupBox* Grupo(const char* nombre, const QString& titulo, QWidget* padre) {
     return Control(new QGroupBox(titulo, padre), nombre, titulo);
 }
 
+// What the settings store found (a file set aside, a path it cannot write) goes to the status
+// line, once: no dialog holds up a start or a close for it.
+void MostrarAvisoAlmacen(QStatusBar* barra, AlmacenConfiguracion& almacen) {
+    const QString aviso = almacen.tomarAviso();
+    if (!aviso.isEmpty())
+        barra->showMessage(aviso, 20000);
+}
+
 // Tight margins: the window keeps its classic 792 x 516 client area.
 template <typename L> L* Capa(L* capa) {
     capa->setContentsMargins(6, 4, 6, 4);
@@ -605,6 +613,7 @@ void frmQuertix::arrancar() {
     g.cargarConfiguracion = [this] {
         CargarConfiguracion(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
         CargarOpciones(m_estado, *m_servicios.almacen, m_servicios.nombreAplicacion);
+        MostrarAvisoAlmacen(statusBar(), *m_servicios.almacen);
         const QSignalBlocker bloqueo(chkFiltrarPegado);
         chkFiltrarPegado->setChecked(m_estado.bFiltrarPegado);
     };
@@ -729,8 +738,8 @@ void frmQuertix::cmdGenerar_Click() {
 }
 
 void frmQuertix::guardarAjustes() {
-    GuardarConfiguracion(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
-    GuardarOpciones(m_estado, *m_servicios.almacen, m_servicios.nombreAplicacion);
+    GuardarAjustes(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
+    MostrarAvisoAlmacen(statusBar(), *m_servicios.almacen);
 }
 
 void frmQuertix::programarRecuperacion() {

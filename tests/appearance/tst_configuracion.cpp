@@ -1,6 +1,7 @@
 #include "Banco.h"
 #include "appearance/ComandosApariencia.h"
 #include "appearance/Configuracion.h"
+#include "support/VigiaCarpeta.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,32 @@ void Escribir(const QString& ruta, const QByteArray& bytes) {
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
+
+// Records each batch the close hands over, by "section/key", and stores it as the double does:
+// value by value.
+class AlmacenPorLotes : public AlmacenMemoria {
+public:
+    bool escribirVarios(const QString& a, const std::vector<ValorConfiguracion>& valores) override {
+        QStringList claves;
+        for (const ValorConfiguracion& v : valores)
+            claves << v.seccion + "/" + v.clave;
+        lotes.append(claves);
+        return AlmacenMemoria::escribirVarios(a, valores);
+    }
+    QList<QStringList> lotes;
+};
+
+// Refuses one key by throwing, as a store that runs out of memory might.
+class AlmacenQueLanza : public AlmacenMemoria {
+public:
+    bool escribir(const QString& a, const QString& s, const QString& c, const QString& v) override {
+        if (c == "FontItalic") {
+            escrituras.append(c);
+            throw std::bad_alloc();
+        }
+        return AlmacenMemoria::escribir(a, s, c, v);
+    }
+};
 } // namespace
 
 class TstConfiguracion : public QObject {
@@ -41,6 +68,7 @@ private slots:
     void lecturaDeCadaClave_data();
     void lecturaDeCadaClave();
     void ordenDeLecturaYEscritura();
+    void elCierreEsUnSoloLote();
     void textosEscritos_data();
     void textosEscritos();
 
@@ -55,6 +83,7 @@ private slots:
     void cierreSinPoderEscribir_data();
     void cierreSinPoderEscribir();
     void cadaNombreDeProgramaTieneLoSuyo();
+    void unArranqueLeeUnaVezYUnCierreEscribeUnaVez();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
@@ -182,6 +211,27 @@ void TstConfiguracion::ordenDeLecturaYEscritura() {
     almacen.falla = true;
     QVERIFY(!GuardarConfiguracion(b.c, almacen, kApp));
     QCOMPARE(almacen.escrituras.size(), 6);
+}
+
+void TstConfiguracion::elCierreEsUnSoloLote() {
+    const QStringList claves{"Font", "FontBold", "FontItalic", "FontSize", "FontColor", "BackColor", "FiltrarPegado"};
+    AlmacenPorLotes almacen;
+    Banco b;
+    b.estado.bFiltrarPegado = true;
+    QVERIFY(GuardarAjustes(b.c, almacen, kApp));
+    const QStringList lote{"txtResultado/Font",     "txtResultado/FontBold",  "txtResultado/FontItalic",
+                           "txtResultado/FontSize", "txtResultado/FontColor", "txtResultado/BackColor",
+                           "Opciones/FiltrarPegado"};
+    QCOMPARE(almacen.lotes, QList<QStringList>{lote});
+    // A store that has no pass of its own gets every value, in the same order as before.
+    QCOMPARE(almacen.escrituras, claves);
+    QCOMPARE(almacen.valores.value("quertix/Opciones/FiltrarPegado"), QString("Verdadero"));
+
+    // One value that throws keeps neither the others from being tried nor the close from going on.
+    AlmacenQueLanza lanza;
+    QVERIFY(!GuardarAjustes(b.c, lanza, kApp));
+    QCOMPARE(lanza.escrituras, claves);
+    QCOMPARE(lanza.valores.size(), 6);
 }
 
 void TstConfiguracion::textosEscritos_data() {
@@ -427,6 +477,42 @@ void TstConfiguracion::cadaNombreDeProgramaTieneLoSuyo() {
     QCOMPARE(almacen.leer("quertix", kSeccion, "Font"), QString("Arial"));
     QCOMPARE(almacen.leer("quertix-copia", kSeccion, "Font"), QString("Courier New"));
     QVERIFY(QFile::exists(m_config->path() + "/Quertix/quertix-copia.ini"));
+}
+
+void TstConfiguracion::unArranqueLeeUnaVezYUnCierreEscribeUnaVez() {
+    {
+        AlmacenQSettings almacen;
+        Banco b;
+        b.fijarFuente("Courier New", 12, false, true);
+        QVERIFY(GuardarAjustes(b.c, almacen, kApp));
+    }
+    VigiaCarpeta vigia(m_config->path() + "/Quertix");
+    QVERIFY(vigia.valida());
+    AlmacenQSettings almacen;
+    Banco arranque;
+    CargarConfiguracion(arranque.c, almacen, kApp);
+    CargarOpciones(arranque.estado, almacen, kApp);
+    QCOMPARE(arranque.txtFont.text(), QString("Courier New"));
+    // Seven values, one opening of the file.
+    QCOMPARE(VigiaCarpeta::veces(vigia.eventos(), "quertix.ini", IN_OPEN), 1);
+
+    arranque.fijarFuente("DejaVu Sans", 14, true, false);
+    arranque.txtFont.setText("DejaVu Sans");
+    arranque.estado.bFiltrarPegado = true;
+    QVERIFY(GuardarAjustes(arranque.c, almacen, kApp));
+    const QList<VigiaCarpeta::Evento> cierre = vigia.eventos();
+    // One lock, one new file in its place, and no second reading: the values are known.
+    QCOMPARE(VigiaCarpeta::veces(cierre, "quertix.ini.lock", IN_CREATE), 1);
+    QCOMPARE(VigiaCarpeta::veces(cierre, "quertix.ini", IN_CREATE | IN_MOVED_TO), 1);
+    QCOMPARE(VigiaCarpeta::veces(cierre, "quertix.ini", IN_OPEN), 0);
+
+    AlmacenQSettings otro;
+    Banco siguiente;
+    CargarConfiguracion(siguiente.c, otro, kApp);
+    CargarOpciones(siguiente.estado, otro, kApp);
+    // The name waits in txtFont for the pane's first change, as at every start.
+    QCOMPARE(Apariencia::de(siguiente), Apariencia::de(arranque).conFamilia("Arial"));
+    QVERIFY(siguiente.estado.bFiltrarPegado);
 }
 
 QTEST_MAIN(TstConfiguracion)

@@ -1,0 +1,231 @@
+#include "support/DialogosFalsos.h"
+#include "support/Dobles.h"
+#include "ui/frmQuertix.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quertix;
+using namespace quertix::pruebas;
+
+namespace {
+const QString kApp = QStringLiteral("quertix-prueba");
+
+QByteArray Contenido(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Escribir(const QString& ruta, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray AlAzar(int cantidad) {
+    QByteArray bytes;
+    QRandomGenerator generador(7);
+    for (int i = 0; i < cantidad; ++i)
+        bytes.append(static_cast<char>(generador.bounded(256)));
+    return bytes;
+}
+
+// Counts what reaches the real store: a close that writes value by value would show here.
+class AlmacenContado : public AlmacenQSettings {
+public:
+    bool escribir(const QString& a, const QString& s, const QString& c, const QString& v) override {
+        ++sueltos;
+        return AlmacenQSettings::escribir(a, s, c, v);
+    }
+    bool escribirVarios(const QString& a, const std::vector<ValorConfiguracion>& valores) override {
+        ++lotes;
+        return AlmacenQSettings::escribirVarios(a, valores);
+    }
+    int sueltos = 0;
+    int lotes = 0;
+};
+
+// The real window, offscreen, with the real settings store.
+struct Ventana {
+    QTemporaryDir programa;
+    std::shared_ptr<DialogosFalsos> dialogos = std::make_shared<DialogosFalsos>();
+    std::shared_ptr<AlmacenQSettings> almacen;
+    std::unique_ptr<frmQuertix> w;
+
+    explicit Ventana(std::shared_ptr<AlmacenQSettings> a = std::make_shared<AlmacenQSettings>())
+        : almacen(std::move(a)) {
+        Servicios s;
+        s.dialogos = dialogos;
+        s.sonido = std::make_shared<ReproductorFalso>();
+        s.almacen = almacen;
+        s.carpetaPrograma = programa.path();
+        s.nombreAplicacion = kApp;
+        w = std::make_unique<frmQuertix>(s);
+        w->show();
+    }
+    ~Ventana() {
+        if (w)
+            w->estado().bGuardado = true;
+    }
+    // A close request that the unsaved-code guard turns down: the settings are stored all the same.
+    void pedirCierreQueSeRechaza() {
+        w->findChild<QLineEdit*>("txtNombre")->setText("txtA");
+        w->panel().elegirTipo(0);
+        w->cmdGenerar_Click();
+        dialogos->respuestas = {Respuesta::Cancelar};
+        w->close();
+        QVERIFY(w->isVisible());
+    }
+};
+} // namespace
+
+class TstVentanaConfiguracion : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void avisoEnLaLineaDeEstado_data();
+    void avisoEnLaLineaDeEstado();
+    void basuraPuestaConLaVentanaAbierta();
+    void unCierreEsUnaSolaEscritura();
+
+private:
+    QString carpeta() const { return m_config->path() + QStringLiteral("/Quertix"); }
+    QStringList apartados() const {
+        return QDir(carpeta()).entryList({QStringLiteral("quertix-prueba.ini.danado-*")}, QDir::Files);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_config;
+    QByteArray m_xdgAnterior;
+};
+
+void TstVentanaConfiguracion::init() {
+    m_config = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_config->isValid());
+    m_xdgAnterior = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
+}
+
+void TstVentanaConfiguracion::cleanup() {
+    qputenv("XDG_CONFIG_HOME", m_xdgAnterior);
+    m_config.reset();
+}
+
+void TstVentanaConfiguracion::avisoEnLaLineaDeEstado_data() {
+    QTest::addColumn<QString>("cosa");
+    QTest::addColumn<QString>("aviso"); // %1: the name set aside, or the store's path
+    const QString noSePuede = QStringLiteral("La configuración no se puede guardar en %1: ");
+    QTest::newRow("basura al azar") << "basura"
+                                    << QStringLiteral("La configuración guardada estaba dañada: se apartó como %1 y "
+                                                      "se empezará una nueva.");
+    QTest::newRow("mas de 1 MB") << "grande"
+                                 << QStringLiteral("La configuración guardada ocupaba más de 1 MB: se apartó como %1 "
+                                                   "y se empezará una nueva.");
+    QTest::newRow("una carpeta") << "carpeta" << noSePuede + QStringLiteral("la ruta es una carpeta, no un archivo.");
+    QTest::newRow("una tuberia") << "fifo"
+                                 << noSePuede + QStringLiteral("la ruta es una tubería (FIFO), no un archivo.");
+    QTest::newRow("un enlace a /dev/null")
+        << "enlace" << noSePuede + QStringLiteral("la ruta es un dispositivo, no un archivo.");
+}
+
+void TstVentanaConfiguracion::avisoEnLaLineaDeEstado() {
+    QFETCH(QString, cosa);
+    QFETCH(QString, aviso);
+    const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
+    const QByteArray nativa = QFile::encodeName(ruta);
+    QVERIFY(QDir().mkpath(carpeta()));
+    const QByteArray basura = cosa == "grande" ? QByteArray(AlmacenQSettings::kTamanoMaximo + 1, 'x') : AlAzar(8192);
+    if (cosa == "basura" || cosa == "grande")
+        Escribir(ruta, basura);
+    else if (cosa == "carpeta")
+        QVERIFY(QDir().mkpath(ruta));
+    else if (cosa == "fifo")
+        QCOMPARE(::mkfifo(nativa.constData(), 0600), 0);
+    else
+        QCOMPARE(::symlink("/dev/null", nativa.constData()), 0);
+    const bool apartado = cosa == "basura" || cosa == "grande";
+
+    Ventana v;
+    QStatusBar* barra = v.w->statusBar();
+    QString esperado = aviso.arg(ruta);
+    if (apartado) {
+        QCOMPARE(apartados().size(), 1);
+        esperado = aviso.arg(apartados().at(0));
+    }
+    QCOMPARE(barra->currentMessage(), esperado);
+
+    // Once read, the notice goes; the close stores the settings and does not bring it back.
+    barra->clearMessage();
+    QSignalSpy mensajes(barra, &QStatusBar::messageChanged);
+    v.pedirCierreQueSeRechaza();
+    QCOMPARE(mensajes.count(), 0);
+    QCOMPARE(barra->currentMessage(), QString());
+
+    if (apartado) {
+        // A new store with the window's look; the old bytes kept, as they were.
+        QCOMPARE(Contenido(carpeta() + '/' + apartados().at(0)), basura);
+        QCOMPARE(AlmacenQSettings().leer(kApp, "txtResultado", "Font"), v.w->findChild<QLineEdit*>("txtFont")->text());
+        QCOMPARE(QSettings(ruta, QSettings::IniFormat).allKeys().size(), 7);
+    } else {
+        struct stat datos {};
+        QCOMPARE(::lstat(nativa.constData(), &datos), 0);
+        QVERIFY(cosa == "carpeta" ? S_ISDIR(datos.st_mode)
+                : cosa == "fifo"  ? S_ISFIFO(datos.st_mode)
+                                  : S_ISLNK(datos.st_mode));
+        QCOMPARE(QDir(carpeta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{"quertix-prueba.ini"});
+    }
+}
+
+void TstVentanaConfiguracion::basuraPuestaConLaVentanaAbierta() {
+    const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
+    Escribir(ruta, "[txtResultado]\nFont=Courier New\n");
+    Ventana v;
+    QSignalSpy mensajes(v.w->statusBar(), &QStatusBar::messageChanged);
+    QCOMPARE(v.w->statusBar()->currentMessage(), QString());
+    const QByteArray basura = AlAzar(4096);
+    Escribir(ruta, basura);
+
+    v.pedirCierreQueSeRechaza();
+    QCOMPARE(apartados().size(), 1);
+    QCOMPARE(mensajes.count(), 1);
+    QCOMPARE(v.w->statusBar()->currentMessage(),
+             QStringLiteral("La configuración guardada estaba dañada: se apartó como %1 y se empezará una nueva.")
+                 .arg(apartados().at(0)));
+    QCOMPARE(Contenido(carpeta() + '/' + apartados().at(0)), basura);
+    QCOMPARE(AlmacenQSettings().leer(kApp, "txtResultado", "Font"), QString("Courier New"));
+}
+
+void TstVentanaConfiguracion::unCierreEsUnaSolaEscritura() {
+    auto almacen = std::make_shared<AlmacenContado>();
+    Ventana v(almacen);
+    v.w->findChild<QAbstractButton*>("chkFiltrarPegado")->click();
+    QVERIFY(v.w->estado().bFiltrarPegado);
+    v.w->estado().bGuardado = true;
+    QVERIFY(v.w->close());
+    QCOMPARE(almacen->lotes, 1);
+    QCOMPARE(almacen->sueltos, 0);
+    const QSettings leido(AlmacenQSettings::rutaArchivo(kApp), QSettings::IniFormat);
+    QCOMPARE(leido.allKeys(), (QStringList{"Opciones/FiltrarPegado", "txtResultado/BackColor", "txtResultado/Font",
+                                           "txtResultado/FontBold", "txtResultado/FontColor", "txtResultado/FontItalic",
+                                           "txtResultado/FontSize"}));
+    QCOMPARE(leido.value("Opciones/FiltrarPegado").toString(), QString("Verdadero"));
+}
+
+QTEST_MAIN(TstVentanaConfiguracion)
+#include "tst_ventana_configuracion.moc"
