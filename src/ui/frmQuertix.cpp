@@ -130,8 +130,12 @@ frmQuertix::frmQuertix(Servicios servicios, QWidget* padre) : QMainWindow(padre)
     connect(m_temporizadorRecuperacion, &QTimer::timeout, this, &frmQuertix::actualizarRecuperacion);
     conectar();
     arrancar();
-    // Once the window is up, so that the question comes in front of it.
-    QTimer::singleShot(0, this, &frmQuertix::ofrecerRecuperacion);
+    // Once the window is up: a status-line message shown before would not hide the form's label
+    // under it, and the question comes in front of the window.
+    QTimer::singleShot(0, this, [this] {
+        MostrarAvisoAlmacen(statusBar(), *m_servicios.almacen);
+        ofrecerRecuperacion();
+    });
 }
 
 frmQuertix::~frmQuertix() = default;
@@ -382,6 +386,8 @@ void frmQuertix::construir() {
                             QStringLiteral("Sin formulario abierto"));
     lblFormulario->setFont(FuenteControl());
     statusBar()->setObjectName(QStringLiteral("sbEstado"));
+    // Its messages in the label's font, not the window's bold one.
+    statusBar()->setFont(FuenteControl());
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(lblFormulario, 1);
 
@@ -613,7 +619,6 @@ void frmQuertix::arrancar() {
     g.cargarConfiguracion = [this] {
         CargarConfiguracion(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
         CargarOpciones(m_estado, *m_servicios.almacen, m_servicios.nombreAplicacion);
-        MostrarAvisoAlmacen(statusBar(), *m_servicios.almacen);
         const QSignalBlocker bloqueo(chkFiltrarPegado);
         chkFiltrarPegado->setChecked(m_estado.bFiltrarPegado);
     };

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -167,10 +168,14 @@ void TstVentanaConfiguracion::avisoEnLaLineaDeEstado() {
         QCOMPARE(apartados().size(), 1);
         esperado = aviso.arg(apartados().at(0));
     }
-    QCOMPARE(barra->currentMessage(), esperado);
+    // Once the window is up, in place of the form's label, not over it.
+    QTRY_COMPARE(barra->currentMessage(), esperado);
+    auto* etiqueta = v.w->findChild<QLabel*>("lblFormulario");
+    QVERIFY(etiqueta && !etiqueta->isVisible());
 
     // Once read, the notice goes; the close stores the settings and does not bring it back.
     barra->clearMessage();
+    QVERIFY(etiqueta->isVisible());
     QSignalSpy mensajes(barra, &QStatusBar::messageChanged);
     v.pedirCierreQueSeRechaza();
     QCOMPARE(mensajes.count(), 0);
