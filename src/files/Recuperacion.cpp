@@ -31,14 +31,14 @@ constexpr QLatin1StringView kExtensionCerrojo(".cerrojo");
 constexpr QLatin1StringView kExtensionNueva(".nuevo");
 
 // The folder's entries to the disk. Not the file commands' own flush: this runs on its own
-// thread, away from the seam their fault tests program.
-bool volcarCarpeta(const QString& carpeta) {
+// thread, away from the seam their fault tests program. 0 or the errno.
+int volcarCarpeta(const QString& carpeta) {
     const int fd = ::open(nativo(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool bien = ::fsync(fd) == 0 || errno == EINVAL;
+        return errno;
+    const int e = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
     ::close(fd);
-    return bien;
+    return e;
 }
 
 QString base(const QString& ruta) {
@@ -47,15 +47,17 @@ QString base(const QString& ruta) {
 
 // The folder, made private to the user when it has to be created: the pane may hold code the
 // user has not shown anyone.
-bool crearCarpeta(const QString& carpeta) {
+int crearCarpeta(const QString& carpeta) {
     const QByteArray n = nativo(carpeta);
     struct stat datos {};
     if (::stat(n.constData(), &datos) == 0)
-        return S_ISDIR(datos.st_mode);
+        return S_ISDIR(datos.st_mode) ? 0 : ENOTDIR;
     const qsizetype barra = carpeta.lastIndexOf(QLatin1Char('/'));
-    if (barra > 0 && !crearCarpeta(carpeta.left(barra)))
-        return false;
-    return ::mkdir(n.constData(), 0700) == 0 || errno == EEXIST;
+    if (barra > 0) {
+        if (const int e = crearCarpeta(carpeta.left(barra)))
+            return e;
+    }
+    return ::mkdir(n.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 } // namespace
@@ -301,41 +303,50 @@ void GuardianRecuperacion::trabajar() {
         m_pendiente.reset();
         m_ocupado = true;
         l.unlock();
-        const bool bien = pedido.quitar ? borrar() : escribir(pedido.copia);
+        const int error = pedido.quitar ? borrar() : escribir(pedido.copia);
+        // Told once, until a write works again, and before anyone waiting hears it is done;
+        // outside the lock, since the window may ask for something meanwhile.
+        l.lock();
+        const bool avisar = error && m_ultimoBien && m_alFallar;
+        l.unlock();
+        if (avisar)
+            m_alFallar(QStringLiteral("No se puede guardar la copia del código sin guardar en %1: %2.")
+                           .arg(m_carpeta, motivoDeError(error)));
         l.lock();
         m_ocupado = false;
-        m_ultimoBien = bien;
-        m_hayArchivo = !pedido.quitar || !bien;
+        m_ultimoBien = error == 0;
+        m_hayArchivo = !pedido.quitar || error;
         m_aviso.notify_all();
     }
 }
 
-bool GuardianRecuperacion::tomarCerrojo() {
+int GuardianRecuperacion::tomarCerrojo() {
     if (m_cerrojo >= 0)
-        return true;
-    if (!crearCarpeta(m_carpeta))
-        return false;
+        return 0;
+    if (const int e = crearCarpeta(m_carpeta))
+        return e;
     const int fd = ::open(nativo(m_rutaCerrojo).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return errno;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
         ::close(fd);
-        return false;
+        return e;
     }
     m_cerrojo = fd;
-    return true;
+    return 0;
 }
 
-bool GuardianRecuperacion::escribir(const CopiaRecuperacion& copia) {
+int GuardianRecuperacion::escribir(const CopiaRecuperacion& copia) {
     // The lock first: from the moment the file exists, a start elsewhere sees that its run is
     // alive.
-    if (!tomarCerrojo())
-        return false;
+    if (const int e = tomarCerrojo())
+        return e;
     const QByteArray bytes = SerializarRecuperacion(copia);
     const QByteArray nueva = nativo(base(m_ruta) + kExtensionNueva);
     const int fd = ::open(nueva.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return errno;
     int e = escribirTodo(fd, bytes.constData(), bytes.size());
     if (!e && ::fdatasync(fd) != 0 && errno != EINVAL)
         e = errno;
@@ -344,17 +355,17 @@ bool GuardianRecuperacion::escribir(const CopiaRecuperacion& copia) {
         e = errno;
     if (e) {
         ::unlink(nueva.constData());
-        return false;
+        return e;
     }
     return volcarCarpeta(m_carpeta);
 }
 
-bool GuardianRecuperacion::borrar() {
+int GuardianRecuperacion::borrar() {
     const QByteArray ruta = nativo(m_ruta);
-    const bool bien = ::unlink(ruta.constData()) == 0 || errno == ENOENT;
+    const int e = ::unlink(ruta.constData()) == 0 || errno == ENOENT ? 0 : errno;
     ::unlink(nativo(base(m_ruta) + kExtensionNueva).constData());
-    volcarCarpeta(m_carpeta);
-    return bien;
+    (void)volcarCarpeta(m_carpeta);
+    return e;
 }
 
 } // namespace quertix

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -70,6 +71,10 @@ public:
 
     QString ruta() const { return m_ruta; }
 
+    // Told, on the worker's thread, when the file cannot be kept, with the reason in the user's
+    // words; once, until a write works again. Set before the first request.
+    void alFallar(std::function<void(const QString& motivo)> aviso) { m_alFallar = std::move(aviso); }
+
 private:
     struct Pedido {
         bool quitar = false;
@@ -77,9 +82,10 @@ private:
     };
     void pedir(Pedido pedido);
     void trabajar();
-    bool escribir(const CopiaRecuperacion& copia);
-    bool borrar();
-    bool tomarCerrojo();
+    // 0 or the errno.
+    int escribir(const CopiaRecuperacion& copia);
+    int borrar();
+    int tomarCerrojo();
 
     const QString m_carpeta;
     const QString m_ruta;
@@ -94,6 +100,7 @@ private:
     bool m_sellado = false;
     bool m_ultimoBien = true;
     bool m_hayArchivo = false;
+    std::function<void(const QString&)> m_alFallar;
     std::thread m_hilo;
 };
 

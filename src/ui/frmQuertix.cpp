@@ -122,6 +122,11 @@ frmQuertix::frmQuertix(Servicios servicios, QWidget* padre) : QMainWindow(padre)
     m_contexto->alCambiarFormulario = [this] { mostrarFormulario(); };
     m_recuperacion =
         std::make_unique<GuardianRecuperacion>(m_servicios.carpetaRecuperacion.value_or(CarpetaRecuperacion()));
+    // A copy that cannot be kept is said in the status line, from the worker through the loop.
+    m_recuperacion->alFallar([this](const QString& motivo) {
+        QMetaObject::invokeMethod(this, [this, motivo] { statusBar()->showMessage(motivo, 20000); },
+                                  Qt::QueuedConnection);
+    });
     m_temporizadorRecuperacion = new QTimer(this);
     m_temporizadorRecuperacion->setSingleShot(true);
     // Not restarted by each change: while the pane keeps changing, the file is still never

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <mutex>
+
 using namespace quertix;
 using namespace quertix::pruebas;
 
@@ -38,6 +40,7 @@ private slots:
     void carpetaDelUsuario_data();
     void carpetaDelUsuario();
     void guardarQuitarSellar();
+    void copiaQueNoSePuedeGuardar();
     void buscarLaMasNuevaDeUnaEjecucionTerminada();
 };
 
@@ -123,6 +126,38 @@ void TstRecuperacion::guardarQuitarSellar() {
     QVERIFY(g.esperar());
     QCOMPARE(LeerRecuperacion(leer(g.ruta())), (std::optional<CopiaRecuperacion>({"otra vez", {}})));
     QCOMPARE(recuperaciones(carpeta).size(), 2); // the file and its lock
+}
+
+// A folder that cannot be made (a file stands at its path) fails every write; that is told
+// once, with the reason, and again only after a write has worked in between.
+void TstRecuperacion::copiaQueNoSePuedeGuardar() {
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath("state");
+    QVERIFY(escribir(carpeta, "no es una carpeta"));
+    QStringList avisos;
+    std::mutex m;
+    GuardianRecuperacion g(carpeta);
+    g.alFallar([&](const QString& motivo) {
+        std::lock_guard<std::mutex> l(m);
+        avisos << motivo;
+    });
+    g.guardar({"uno", {}});
+    QVERIFY(!g.esperar());
+    g.guardar({"dos", {}});
+    QVERIFY(!g.esperar());
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY2(avisos.first().startsWith(QString::fromUtf16(u"No se puede guardar la copia del código sin guardar en ") +
+                                       carpeta + ": "),
+             qPrintable(avisos.first()));
+    QVERIFY(QFile::remove(carpeta));
+    g.guardar({"tres", {}});
+    QVERIFY(g.esperar());
+    QCOMPARE(LeerRecuperacion(leer(g.ruta()))->texto, QString("tres"));
+    QVERIFY(QFile::rename(carpeta, carpeta + "-apartada"));
+    QVERIFY(escribir(carpeta, "otra vez no"));
+    g.guardar({"cuatro", {}});
+    QVERIFY(!g.esperar());
+    QCOMPARE(avisos.size(), 2);
 }
 
 // Of the files ended runs left, the newest readable one is offered; one that cannot be read is
