@@ -1,7 +1,8 @@
 // The program as main() starts it (real dialogs, the real settings store, the recovery file
 // in the user's state folder, the signals caught), with one handler generated and not saved.
 // Prints "listo" once it is waiting; with "pregunta", once the close's question is up, so that
-// a signal arrives while a box waits for an answer.
+// a signal arrives while a box waits for an answer; with "fin", its event loop is ended from
+// within, without a close of the window.
 
 #include "platform/SenalesCierre.h"
 #include "ui/Aplicacion.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char* argv[]) {
     const bool pregunta = argc > 1 && std::strcmp(argv[1], "pregunta") == 0;
+    const bool fin = argc > 1 && std::strcmp(argv[1], "fin") == 0;
     QApplication app(argc, argv);
     quertix::PrepararAplicacion(app);
     quertix::frmQuertix ventana;
@@ -30,6 +32,11 @@ int main(int argc, char* argv[]) {
         ventana.findChild<QLineEdit*>(QStringLiteral("txtNombre"))->setText(QStringLiteral("txtPrecio"));
         ventana.panel().elegirTipo(1);
         ventana.cmdGenerar_Click();
+        if (fin) {
+            listo();
+            QCoreApplication::exit(0);
+            return;
+        }
         if (!pregunta) {
             listo();
             return;

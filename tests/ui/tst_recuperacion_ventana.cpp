@@ -129,20 +129,21 @@ void TstRecuperacionVentana::cerrarDecideLaRecuperacion() {
 }
 
 // SIGTERM, SIGHUP and SIGINT end the real program in order, also while a box waits for an
-// answer: the settings are written, the unsaved pane is in the recovery file, and the exit
-// status says which signal it was.
+// answer, and so does a loop told to end without a close: the settings are written, the
+// unsaved pane is in the recovery file, and the exit status says which signal it was.
 void TstRecuperacionVentana::senalCierraEnOrden_data() {
-    QTest::addColumn<int>("senal");
-    QTest::addColumn<bool>("conPregunta");
-    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
-    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
-    QTest::newRow("SIGINT") << int(SIGINT) << false;
-    QTest::newRow("SIGTERM con la pregunta del cierre abierta") << int(SIGTERM) << true;
+    QTest::addColumn<int>("senal"); // 0: none, the loop is told to end, as at a session's end
+    QTest::addColumn<QString>("modo");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << "";
+    QTest::newRow("SIGHUP") << int(SIGHUP) << "";
+    QTest::newRow("SIGINT") << int(SIGINT) << "";
+    QTest::newRow("SIGTERM con la pregunta del cierre abierta") << int(SIGTERM) << "pregunta";
+    QTest::newRow("el bucle termina sin cierre") << 0 << "fin";
 }
 
 void TstRecuperacionVentana::senalCierraEnOrden() {
     QFETCH(int, senal);
-    QFETCH(bool, conPregunta);
+    QFETCH(QString, modo);
     QTemporaryDir casa;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert("QT_QPA_PLATFORM", "offscreen");
@@ -151,13 +152,14 @@ void TstRecuperacionVentana::senalCierraEnOrden() {
     entorno.insert("XDG_STATE_HOME", casa.filePath("state"));
     QProcess p;
     p.setProcessEnvironment(entorno);
-    p.start(AYUDANTE_VENTANA, conPregunta ? QStringList{"pregunta"} : QStringList{});
+    p.start(AYUDANTE_VENTANA, modo.isEmpty() ? QStringList{} : QStringList{modo});
     QVERIFY(p.waitForStarted(20000));
     QVERIFY2(p.waitForReadyRead(60000), qPrintable(p.readAllStandardError()));
-    ::kill(static_cast<pid_t>(p.processId()), senal);
+    if (senal)
+        ::kill(static_cast<pid_t>(p.processId()), senal);
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 128 + senal);
+    QCOMPARE(p.exitCode(), senal ? 128 + senal : 0);
 
     const auto copia = leerUnica(casa.filePath("state/quertix"));
     QVERIFY(copia.has_value());
