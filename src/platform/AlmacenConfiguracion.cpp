@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,16 +170,21 @@ std::optional<LecturaIni> LeerIni(const QByteArray& texto) {
     lectura.esConfiguracion = true;
     if (texto.isEmpty())
         return lectura;
-    const QTemporaryDir borrador;
-    if (!borrador.isValid())
+    // The copy QSettings reads lives in memory only: a file in a folder of its own would cost a
+    // start more than the whole parse. A read takes no lock, so the path of the descriptor serves.
+    const int fd = ::memfd_create("quertix-ajustes", MFD_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    const QString ruta = borrador.filePath(QStringLiteral("copia.ini"));
-    {
-        QFile copia(ruta);
-        if (!copia.open(QIODevice::WriteOnly) || copia.write(texto) != texto.size() || !copia.flush())
+    const auto cerrar = qScopeGuard([fd] { ::close(fd); });
+    for (qsizetype hecho = 0; hecho < texto.size();) {
+        const ssize_t n = ::write(fd, texto.constData() + hecho, static_cast<size_t>(texto.size() - hecho));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
             return std::nullopt;
+        hecho += n;
     }
-    QSettings s(ruta, QSettings::IniFormat);
+    QSettings s(QStringLiteral("/proc/self/fd/%1").arg(fd), QSettings::IniFormat);
     // QSettings parses a section only when it is asked for: allKeys asks for all of them, so
     // that a line it cannot read anywhere in the file is seen.
     const QStringList claves = s.allKeys();
