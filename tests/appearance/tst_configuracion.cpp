@@ -1,6 +1,7 @@
 #include "Banco.h"
 #include "appearance/ComandosApariencia.h"
 #include "appearance/Configuracion.h"
+#include "support/ArchivosPrueba.h"
 #include "support/VigiaCarpeta.h"
 
 #include <QDir>
@@ -19,18 +20,6 @@ using Guardado = QMap<QString, QString>;
 namespace {
 const QString kApp = QStringLiteral("quertix");
 const QString kSeccion = QStringLiteral("txtResultado");
-
-QByteArray Contenido(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Escribir(const QString& ruta, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // Records each batch the close hands over, by "section/key", and stores it as the double does:
 // value by value.

@@ -1,10 +1,10 @@
 #include "platform/AlmacenConfiguracion.h"
+#include "support/ArchivosPrueba.h"
 #include "support/VigiaCarpeta.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QRect>
 #include <QRegularExpression>
 #include <QSettings>
@@ -30,26 +30,6 @@ const QString kDanada =
     QStringLiteral("La configuración guardada estaba dañada: se apartó como %1 y se empezará una nueva.");
 const QString kGrande =
     QStringLiteral("La configuración guardada ocupaba más de 1 MB: se apartó como %1 y se empezará una nueva.");
-
-QByteArray Contenido(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Escribir(const QString& ruta, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray AlAzar(int cantidad) {
-    QByteArray bytes;
-    QRandomGenerator generador(20261222);
-    for (int i = 0; i < cantidad; ++i)
-        bytes.append(static_cast<char>(generador.bounded(256)));
-    return bytes;
-}
 
 // Settings in good form, the program's font among them, filled out to exactly that size.
 QByteArray AjustesDeTamano(qint64 tamano) {
@@ -145,7 +125,7 @@ void TstAlmacenConfiguracion::cleanup() {
 void TstAlmacenConfiguracion::apartaLoQueNoEsConfiguracion_data() {
     QTest::addColumn<QByteArray>("contenido");
     QTest::addColumn<QString>("aviso"); // empty: the file is settings, and stays
-    QTest::newRow("bytes al azar") << AlAzar(64 * 1024) << kDanada;
+    QTest::newRow("bytes al azar") << AlAzar(64 * 1024, 20261222) << kDanada;
     QTest::newRow("bytes nulos") << QByteArray(4096, '\0') << kDanada;
     QTest::newRow("texto sin signos igual") << QByteArray("Esto no es una configuración.\nNi esto.\n") << kDanada;
     QTest::newRow("una linea suelta antes de los ajustes")
@@ -225,7 +205,7 @@ void TstAlmacenConfiguracion::basuraPuestaMientrasCorre_data() {
     QTest::addColumn<QByteArray>("contenido");
     QTest::addColumn<qint64>("disperso"); // a file of that size with no data written, when not 0
     QTest::addColumn<QString>("aviso");
-    QTest::newRow("basura pequena") << AlAzar(4096) << qint64(0) << kDanada;
+    QTest::newRow("basura pequena") << AlAzar(4096, 20261222) << qint64(0) << kDanada;
     // Reading it would take gigabytes of memory: the write must judge it by its size alone.
     QTest::newRow("tres gigabytes que no se leen") << QByteArray() << (qint64(3) << 30) << kGrande;
 }

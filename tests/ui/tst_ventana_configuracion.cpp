@@ -1,3 +1,4 @@
+#include "support/ArchivosPrueba.h"
 #include "support/DialogosFalsos.h"
 #include "support/Dobles.h"
 #include "ui/frmQuertix.h"
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -24,26 +24,6 @@ using namespace quertix::pruebas;
 
 namespace {
 const QString kApp = QStringLiteral("quertix-prueba");
-
-QByteArray Contenido(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Escribir(const QString& ruta, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray AlAzar(int cantidad) {
-    QByteArray bytes;
-    QRandomGenerator generador(7);
-    for (int i = 0; i < cantidad; ++i)
-        bytes.append(static_cast<char>(generador.bounded(256)));
-    return bytes;
-}
 
 // Counts what reaches the real store: a close that writes value by value would show here.
 class AlmacenContado : public AlmacenQSettings {
@@ -150,7 +130,7 @@ void TstVentanaConfiguracion::avisoEnLaLineaDeEstado() {
     const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
     const QByteArray nativa = QFile::encodeName(ruta);
     QVERIFY(QDir().mkpath(carpeta()));
-    const QByteArray basura = cosa == "grande" ? QByteArray(AlmacenQSettings::kTamanoMaximo + 1, 'x') : AlAzar(8192);
+    const QByteArray basura = cosa == "grande" ? QByteArray(AlmacenQSettings::kTamanoMaximo + 1, 'x') : AlAzar(8192, 7);
     if (cosa == "basura" || cosa == "grande")
         Escribir(ruta, basura);
     else if (cosa == "carpeta")
@@ -203,7 +183,7 @@ void TstVentanaConfiguracion::basuraPuestaConLaVentanaAbierta() {
     Ventana v;
     QSignalSpy mensajes(v.w->statusBar(), &QStatusBar::messageChanged);
     QCOMPARE(v.w->statusBar()->currentMessage(), QString());
-    const QByteArray basura = AlAzar(4096);
+    const QByteArray basura = AlAzar(4096, 7);
     Escribir(ruta, basura);
 
     v.pedirCierreQueSeRechaza();
