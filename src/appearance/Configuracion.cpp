@@ -83,14 +83,6 @@ void CargarOpciones(EstadoPrincipal& e, AlmacenConfiguracion& almacen, const QSt
     e.bFiltrarPegado = LeerBandera(almacen.leer(aplicacion, SeccionOpciones(), kFiltrarPegado));
 }
 
-bool GuardarOpciones(const EstadoPrincipal& e, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept {
-    try {
-        return almacen.escribirVarios(aplicacion, {ValorOpciones(e)});
-    } catch (...) {
-        return false;
-    }
-}
-
 bool GuardarAjustes(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept {
     try {
         std::vector<ValorConfiguracion> valores = ValoresApariencia(c);

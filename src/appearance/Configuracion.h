@@ -36,10 +36,9 @@ inline QString SeccionOpciones() {
     return QStringLiteral("Opciones");
 }
 void CargarOpciones(EstadoPrincipal& estado, AlmacenConfiguracion& almacen, const QString& aplicacion);
-bool GuardarOpciones(const EstadoPrincipal& estado, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept;
 
 // What every close request stores: the look's six keys, then "FiltrarPegado", in one batch, so
-// that a store that can write them in one pass writes its file once. Like the two above, it
+// that a store that can write them in one pass writes its file once. Like the look's save, it
 // never throws or waits.
 bool GuardarAjustes(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept;
 

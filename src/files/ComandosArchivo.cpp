@@ -214,6 +214,9 @@ void ComandoGuardarFrm(Contexto& c) {
     }
 }
 
+namespace {
+
+// Whether the pane holds generated code that was not saved: what a recovery file keeps.
 bool HayCodigoSinGuardar(const Contexto& c) {
     return !c.estado.bGuardado && !c.txtResultado.vacioSinEspacios();
 }
@@ -221,6 +224,26 @@ bool HayCodigoSinGuardar(const Contexto& c) {
 CopiaRecuperacion CopiaDelPanel(const Contexto& c) {
     const QStringList nombres = c.estado.colNombres ? c.estado.colNombres->elementos() : QStringList();
     return {c.txtResultado.texto(), nombres};
+}
+
+} // namespace
+
+void SeguirPanel(const Contexto& c, GuardianRecuperacion& g) {
+    if (HayCodigoSinGuardar(c))
+        g.guardar(CopiaDelPanel(c));
+    else
+        g.quitar();
+}
+
+void TerminarRecuperacion(const Contexto& c, GuardianRecuperacion& g, bool conservar) {
+    if (g.sellado())
+        return;
+    if (conservar)
+        SeguirPanel(c, g);
+    else
+        g.quitar();
+    g.esperar();
+    g.sellar();
 }
 
 bool OfrecerRecuperacion(Contexto& c, const RecuperacionHallada& hallada, GuardianRecuperacion& propia) {

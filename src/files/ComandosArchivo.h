@@ -57,9 +57,12 @@ Mensaje MensajeProcedimientosRepetidos(const QString& formulario, const QStringL
 // "Guardar .frm": appends the pane's text, under a banner, to a chosen existing form file.
 void ComandoGuardarFrm(Contexto& c);
 
-// Whether the pane holds generated code that was not saved: what a recovery file keeps.
-bool HayCodigoSinGuardar(const Contexto& c);
-CopiaRecuperacion CopiaDelPanel(const Contexto& c);
+// The recovery file brought to what the pane holds now: the generated code not yet saved, or
+// no file when everything is saved or the pane is empty.
+void SeguirPanel(const Contexto& c, GuardianRecuperacion& g);
+// The end of the run: the file brought up to date (conservar) or removed, waited for, and sealed
+// so that no later request changes it. Nothing more once sealed.
+void TerminarRecuperacion(const Contexto& c, GuardianRecuperacion& g, bool conservar);
 
 inline const QString kPreguntaRecuperar =
     QStringLiteral("Quertix se cerró sin guardar el código generado.\r\n¿Desea recuperarlo?");

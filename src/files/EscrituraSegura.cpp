@@ -403,19 +403,22 @@ int abrirSinNombre(const QByteArray& carpeta) {
     return ::open(carpeta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 }
 
+// Gives a nameless file the name, never over an entry already there. 0, or the errno.
+int enlazarSinNombre(int fd, const QByteArray& nombre) {
+    const QByteArray enlace = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, enlace.constData(), AT_FDCWD, nombre.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 // Gives the nameless file a temporary name of its own in the folder, just for the rename.
 // 0, or the errno.
 int nombrarSinNombre(int fd, const QByteArray& carpeta, QByteArray& nombre) {
-    const QByteArray enlace = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
-    for (int intento = 0; intento < 64; ++intento) {
+    int e = EEXIST;
+    for (int intento = 0; intento < 64 && e == EEXIST; ++intento) {
         nombre = nombreTemporalAlAzar(carpeta);
-        if (::linkat(AT_FDCWD, enlace.constData(), AT_FDCWD, nombre.constData(), AT_SYMLINK_FOLLOW) == 0)
-            return 0;
-        if (errno != EEXIST)
-            break;
+        e = enlazarSinNombre(fd, nombre);
     }
-    const int e = errno;
-    nombre.clear();
+    if (e)
+        nombre.clear();
     return e;
 }
 
@@ -428,10 +431,9 @@ int crearMarcado(const QByteArray& ruta) {
     const int anonimo = abrirSinNombre(carpeta);
     if (anonimo >= 0) {
         marcarComoNuestro(anonimo);
-        const QByteArray enlace = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(anonimo);
-        if (::linkat(AT_FDCWD, enlace.constData(), AT_FDCWD, ruta.constData(), AT_SYMLINK_FOLLOW) == 0)
+        const int e = enlazarSinNombre(anonimo, ruta);
+        if (e == 0)
             return anonimo;
-        const int e = errno;
         ::close(anonimo);
         errno = e;
         return -1;

@@ -69,15 +69,14 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
     // ours left when it was killed (our mark, nobody's lock), which goes first. Marked from
     // its creation, so from here to the rename a kill leaves a file the next merge knows.
     int e = falloInyectado(PasoArchivo::Abrir);
-    const auto crearCopia = [&] { return crearMarcado(nCopia); };
-    int copia = e ? -1 : crearCopia();
+    int copia = e ? -1 : crearMarcado(nCopia);
     if (copia < 0 && !e)
         e = errno;
     Resto resto = Resto::Quitado;
     if (e == EEXIST) {
         resto = quitarRestoAbandonado(nCopia);
         if (resto == Resto::Quitado) {
-            copia = crearCopia();
+            copia = crearMarcado(nCopia);
             e = copia < 0 ? errno : 0;
         }
     }

@@ -1,6 +1,7 @@
 #include "files/Recuperacion.h"
 
 #include "files/EscrituraSegura.h"
+#include "platform/ApartarDanado.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -152,22 +153,6 @@ std::optional<QByteArray> leerArchivo(const QString& ruta) {
     }
 }
 
-void apartarDanado(const QString& ruta) {
-    const QString sello = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int i = 0; i < 100; ++i) {
-        const QString destino =
-            ruta + QStringLiteral(".danado-") + sello + (i ? QLatin1Char('-') + QString::number(i) : QString());
-        const QByteArray n = nativo(destino);
-        // link + unlink: never over a file already there.
-        if (::link(nativo(ruta).constData(), n.constData()) == 0) {
-            ::unlink(nativo(ruta).constData());
-            return;
-        }
-        if (errno != EEXIST)
-            return;
-    }
-}
-
 } // namespace
 
 std::optional<RecuperacionHallada> BuscarRecuperacion(const QString& carpeta) {
@@ -203,7 +188,7 @@ std::optional<RecuperacionHallada> BuscarRecuperacion(const QString& carpeta) {
         const auto bytes = leerArchivo(c.ruta);
         const auto copia = bytes ? LeerRecuperacion(*bytes) : std::nullopt;
         if (!copia) {
-            apartarDanado(c.ruta);
+            ApartarComoDanado(c.ruta);
             continue;
         }
         return RecuperacionHallada{c.ruta, *copia};

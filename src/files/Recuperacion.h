@@ -69,6 +69,7 @@ public:
     void sellar();
     bool sellado() const;
 
+    QString carpeta() const { return m_carpeta; }
     QString ruta() const { return m_ruta; }
 
     // Told, on the worker's thread, when the file cannot be kept, with the reason in the user's

@@ -207,28 +207,30 @@ void EscribirRespaldo(Lineas& l, const PedidoGeneracion& p, const QString& caja)
     l.agregar(3, QStringLiteral("lQuitados = lQuitados + 1"));
     l.agregar(2, QStringLiteral("End If"));
     l.agregar(1, QStringLiteral("Next i"));
+    // The box given a text from here: the flag keeps the Change this fires from cleaning it
+    // again, and the caret goes where asked.
+    const auto reponer = [&](const QString& texto, const QString& posicion, const QString& mensaje) {
+        l.agregar(2, QStringLiteral("bLimpiando = True"));
+        l.agregar(2, caja + QLatin1String(".Text = ") + texto);
+        l.agregar(2, caja + QLatin1String(".SelStart = ") + posicion);
+        l.agregar(2, QStringLiteral("bLimpiando = False"));
+        if (p.bMensaje)
+            l.agregar(2, Mensaje(mensaje));
+    };
     if (numero) {
         l.agregar(1, QStringLiteral("If lSeparadores > 1 Then bRoto = True"));
         if (p.bConSeparador && p.iDecimales > 0)
             l.agregar(1, QStringLiteral("If lSeparador > 0 And Len(sLimpio) - lSeparador > ") +
                              QString::number(p.iDecimales) + QStringLiteral(" Then bRoto = True"));
         l.agregar(1, QStringLiteral("If bRoto Then"));
-        l.agregar(2, QStringLiteral("bLimpiando = True"));
-        l.agregar(2, caja + QLatin1String(".Text = ") + ultimo);
-        l.agregar(2, caja + QLatin1String(".SelStart = Len(") + ultimo + QLatin1Char(')'));
-        l.agregar(2, QStringLiteral("bLimpiando = False"));
-        if (p.bMensaje)
-            l.agregar(2, Mensaje(QString::fromUtf16(u"El texto no es un n\u00FAmero v\u00E1lido.")));
+        reponer(ultimo, QLatin1String("Len(") + ultimo + QLatin1Char(')'),
+                QString::fromUtf16(u"El texto no es un n\u00FAmero v\u00E1lido."));
         l.agregar(2, QStringLiteral("Exit Sub"));
         l.agregar(1, QStringLiteral("End If"));
     }
     l.agregar(1, QStringLiteral("If Len(sLimpio) < Len(sTexto) Then"));
-    l.agregar(2, QStringLiteral("bLimpiando = True"));
-    l.agregar(2, caja + QLatin1String(".Text = sLimpio"));
-    l.agregar(2, caja + QLatin1String(".SelStart = lPosicion - lQuitados"));
-    l.agregar(2, QStringLiteral("bLimpiando = False"));
-    if (p.bMensaje)
-        l.agregar(2, Mensaje(QString::fromUtf16(u"Se quitaron los caracteres no v\u00E1lidos.")));
+    reponer(QStringLiteral("sLimpio"), QStringLiteral("lPosicion - lQuitados"),
+            QString::fromUtf16(u"Se quitaron los caracteres no v\u00E1lidos."));
     l.agregar(1, QStringLiteral("End If"));
     if (numero)
         l.agregar(1, ultimo + QLatin1String(" = sLimpio"));

@@ -1,9 +1,9 @@
 #include "platform/AlmacenConfiguracion.h"
 
+#include "platform/ApartarDanado.h"
 #include "platform/MotivosSistema.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -232,19 +232,6 @@ std::optional<QByteArray> TextoIni(const QMap<QString, QVariant>& valores) {
     return nuevo.readAll();
 }
 
-// Renames without ever replacing what already has the new name.
-int RenombrarSinReemplazar(const QByteArray& desde, const QByteArray& hacia) {
-    if (::renameat2(AT_FDCWD, desde.constData(), AT_FDCWD, hacia.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system that cannot rename so: a second name fails just the same when it is taken.
-    if (::link(desde.constData(), hacia.constData()) != 0)
-        return errno;
-    ::unlink(desde.constData());
-    return 0;
-}
-
 // The path as the user knows it: the home folder as "~".
 QString ParaMostrar(const QString& ruta) {
     const QString casa = QDir::homePath();
@@ -333,19 +320,12 @@ void AlmacenQSettings::apartar(const QString& ruta, Instantanea& instantanea, bo
     IdentidadArchivo ahora;
     if (Examinar(nativa, ahora) != 0 || !(ahora == instantanea.identidad))
         return;
-    const QString base =
-        ruta + QLatin1String(".danado-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString destino;
-    int error = EEXIST;
-    for (int n = 1; error == EEXIST && n <= 1000; ++n) {
-        destino = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
-        error = RenombrarSinReemplazar(nativa, QFile::encodeName(destino));
-    }
-    if (error != 0) {
-        avisar(AvisoNoSePudoApartar(ruta, error));
+    const Apartado apartado = ApartarComoDanado(ruta);
+    if (apartado.error != 0) {
+        avisar(AvisoNoSePudoApartar(ruta, apartado.error));
         return;
     }
-    const QString nombre = QFileInfo(destino).fileName();
+    const QString nombre = QFileInfo(apartado.destino).fileName();
     avisar(instantanea.defecto == Defecto::DemasiadoGrande
                ? QStringLiteral("La configuración guardada ocupaba más de 1 MB: se apartó como %1 y se empezará "
                                 "una nueva.")

@@ -574,12 +574,7 @@ void frmQuertix::conectar() {
         m_recuperacion->esperar();
     });
 #endif
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (m_recuperacion->sellado())
-            return;
-        guardarAjustes();
-        terminarRecuperacion(true);
-    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmQuertix::cerrarEnOrden);
 }
 
 void frmQuertix::mostrarFormulario() {
@@ -759,35 +754,30 @@ void frmQuertix::programarRecuperacion() {
 
 void frmQuertix::actualizarRecuperacion() {
     m_temporizadorRecuperacion->stop();
-    if (HayCodigoSinGuardar(*m_contexto))
-        m_recuperacion->guardar(CopiaDelPanel(*m_contexto));
-    else
-        m_recuperacion->quitar();
+    SeguirPanel(*m_contexto, *m_recuperacion);
 }
 
 void frmQuertix::terminarRecuperacion(bool conservar) {
-    if (m_recuperacion->sellado())
-        return;
     m_temporizadorRecuperacion->stop();
-    if (conservar && HayCodigoSinGuardar(*m_contexto))
-        m_recuperacion->guardar(CopiaDelPanel(*m_contexto));
-    else
-        m_recuperacion->quitar();
-    m_recuperacion->esperar();
-    m_recuperacion->sellar();
+    TerminarRecuperacion(*m_contexto, *m_recuperacion, conservar);
 }
 
 void frmQuertix::ofrecerRecuperacion() {
-    const QString carpeta = m_servicios.carpetaRecuperacion.value_or(CarpetaRecuperacion());
-    if (const auto hallada = BuscarRecuperacion(carpeta))
+    if (const auto hallada = BuscarRecuperacion(m_recuperacion->carpeta()))
         OfrecerRecuperacion(*m_contexto, *hallada, *m_recuperacion);
 }
 
-void frmQuertix::cerrarPorSenal(int senal) {
+bool frmQuertix::cerrarEnOrden() {
     if (m_recuperacion->sellado())
-        return;
+        return false;
     guardarAjustes();
     terminarRecuperacion(true);
+    return true;
+}
+
+void frmQuertix::cerrarPorSenal(int senal) {
+    if (!cerrarEnOrden())
+        return;
     // Every loop ends, a box's or a dialog's included; whatever they answer changes nothing now.
     QCoreApplication::exit(128 + senal);
 }

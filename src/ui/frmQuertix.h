@@ -84,6 +84,9 @@ private:
     // The end of the run: the recovery file kept up to date (conservar) or removed, and no
     // request after this one changes it.
     void terminarRecuperacion(bool conservar);
+    // The close that asks nothing: the settings written, the recovery file kept up to date and
+    // sealed. False when the run was already closed so.
+    bool cerrarEnOrden();
     // At start: a recovery file some earlier run left is offered back.
     void ofrecerRecuperacion();
 
