@@ -598,7 +598,8 @@ void frmQuertix::mostrarFormulario() {
     lblFormulario->setAccessibleName(texto);
     const std::pair<CajaNombre*, QStandardItemModel*> campos[] = {{txtNombre, nombres}, {txtEnter, destinos}};
     for (const auto& [campo, modelo] : campos) {
-        QCompleter* anterior = campo->completer();
+        // The completer before is the field's child, and setCompleter deletes it: freeing it
+        // here too freed it twice.
         if (!f) {
             campo->setCompleter(nullptr);
             delete modelo;
@@ -610,7 +611,6 @@ void frmQuertix::mostrarFormulario() {
             completador->setFilterMode(Qt::MatchContains);
             campo->setCompleter(completador);
         }
-        delete anterior;
     }
 }
 
