@@ -9,6 +9,7 @@
 #include "generator/ConjuntoAceptado.h"
 #include "generator/ComandoGenerar.h"
 #include "model/Arranque.h"
+#include "model/OfertaControles.h"
 #include "platform/CajaTextoRica.h"
 #include "ui/CajaManual.h"
 #include "ui/CajaNombre.h"
@@ -25,12 +26,14 @@
 #include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QLocale>
 #include <QSpinBox>
@@ -38,6 +41,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -78,6 +82,52 @@ QRadioButton* Opcion(const char* nombre, const QString& texto, QWidget* padre, Q
     // Which option is selected is still the panel's business (sincronizarPanel).
     grupo->addButton(o);
     return o;
+}
+
+// A list of the open form's controls in two columns, the name and what it is: wide enough for
+// both, one line each, no tree to open.
+QTreeView* VistaDeControles(QWidget* padre) {
+    auto* vista = new QTreeView(padre);
+    vista->setHeaderHidden(true);
+    vista->setRootIsDecorated(false);
+    vista->setItemsExpandable(false);
+    vista->setUniformRowHeights(true);
+    vista->setAllColumnsShowFocus(true);
+    vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vista->setTextElideMode(Qt::ElideNone);
+    vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return vista;
+}
+
+// The name field inside an editable list of the open form's controls. The field stays the
+// field (its alphabet, its keys, its right-click lock); the list around it is what a screen
+// reader can reach, where a completer's popup is a window of its own that the accessible tree
+// of the program leaves out. Typing still suggests, in a popup with the same two columns.
+// The model is the list's for its whole life: a new form refills it, and nothing is handed to
+// Qt and freed again.
+QComboBox* ListaDeNombres(CajaNombre* campo, const char* nombre, QWidget* padre) {
+    auto* lista = Control(new QComboBox(padre), nombre, campo->accessibleName());
+    lista->setLineEdit(campo);
+    lista->setInsertPolicy(QComboBox::NoInsert);
+    lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lista->setMinimumContentsLength(12);
+    auto* modelo = new QStandardItemModel(0, 2, lista);
+    lista->setModel(modelo);
+    lista->setModelColumn(0);
+    lista->setView(VistaDeControles(lista));
+    auto* completador = new QCompleter(modelo, lista);
+    completador->setCompletionColumn(0);
+    completador->setCaseSensitivity(Qt::CaseInsensitive);
+    completador->setFilterMode(Qt::MatchContains);
+    completador->setPopup(VistaDeControles(nullptr));
+    completador->popup()->setAccessibleName(campo->accessibleName());
+    lista->setCompleter(completador);
+    lista->setCurrentIndex(-1);
+    // The field keeps the focus itself, as before it had a list around it: its keys reach it
+    // first, and those it leaves (Alt+Down, F4, the arrows) go on to the list.
+    campo->setFocusProxy(nullptr);
+    lista->setFocusProxy(campo);
+    return lista;
 }
 
 QGroupBox* Grupo(const char* nombre, const QString& titulo, QWidget* padre) {
@@ -179,13 +229,14 @@ void frmQuertix::construir() {
     auto* label1 = Control(new QLabel(QStringLiteral("Nombre del TextBox:"), frame7), "Label1");
     txtNombre = Control(new CajaNombre(CampoNombre::Nombre, frame7), "txtNombre", QStringLiteral("Nombre del TextBox"));
     label1->setBuddy(txtNombre);
+    cmbNombre = ListaDeNombres(txtNombre, "cmbNombre", frame7);
     auto* label2 = new QLabel(QStringLiteral("*"), frame7);
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setFont(Fuente(QStringLiteral("MS Sans Serif"), 12));
     label2->setAttribute(Qt::WA_TranslucentBackground);
     label2->setAccessibleName(QStringLiteral("Dato obligatorio"));
     capa7->addWidget(label1, 0, 0, 1, 2);
-    capa7->addWidget(txtNombre, 1, 0);
+    capa7->addWidget(cmbNombre, 1, 0);
     capa7->addWidget(label2, 1, 1);
     izquierda->addWidget(frame7);
 
@@ -202,11 +253,12 @@ void frmQuertix::construir() {
     txtEnter = Control(new CajaNombre(CampoNombre::Enter, frame6), "txtEnter",
                        T(u"Control que recibir\u00E1 el foco al precionar Enter"));
     label3->setBuddy(txtEnter);
+    cmbEnter = ListaDeNombres(txtEnter, "cmbEnter", frame6);
     capa6->addWidget(chkCopyPaste);
     capa6->addWidget(chkMensaje);
     capa6->addWidget(chkFiltrarPegado);
     capa6->addWidget(label3);
-    capa6->addWidget(txtEnter);
+    capa6->addWidget(cmbEnter);
     izquierda->addWidget(frame6);
 
     // The left column has room to try the filter before generating it; the result pane
@@ -580,37 +632,51 @@ void frmQuertix::conectar() {
 void frmQuertix::mostrarFormulario() {
     const auto& f = m_contexto->formulario;
     const QString texto = EstadoDelFormulario(*m_contexto);
-    auto* nombres = new QStandardItemModel(this);
-    auto* destinos = new QStandardItemModel(this);
-    if (f) {
-        // Each choice shows the control's class; what the field takes is the bare name.
-        const auto agregar = [&f](QStandardItemModel* modelo, const QList<ControlFormulario>& controles) {
-            for (const ControlFormulario& control : controles) {
-                auto* item = new QStandardItem(EleccionDeControl(f->lectura, control));
-                item->setData(control.nombre, Qt::UserRole);
-                modelo->appendRow(item);
-            }
-        };
-        agregar(nombres, f->lectura.textBoxes());
-        agregar(destinos, f->lectura.destinosDeFoco());
-    }
     lblFormulario->setText(texto);
     lblFormulario->setAccessibleName(texto);
-    const std::pair<CajaNombre*, QStandardItemModel*> campos[] = {{txtNombre, nombres}, {txtEnter, destinos}};
-    for (const auto& [campo, modelo] : campos) {
-        // The completer before is the field's child, and setCompleter deletes it: freeing it
-        // here too freed it twice.
-        if (!f) {
-            campo->setCompleter(nullptr);
-            delete modelo;
-        } else {
-            auto* completador = new QCompleter(modelo, campo);
-            modelo->setParent(completador);
-            completador->setCompletionRole(Qt::UserRole);
-            completador->setCaseSensitivity(Qt::CaseInsensitive);
-            completador->setFilterMode(Qt::MatchContains);
-            campo->setCompleter(completador);
+    const std::pair<QComboBox*, QList<ControlOfrecido>> listas[] = {
+        {cmbNombre, f ? TextBoxesOfrecidos(f->lectura) : QList<ControlOfrecido>()},
+        {cmbEnter, f ? DestinosOfrecidos(f->lectura) : QList<ControlOfrecido>()}};
+    for (const auto& [lista, ofrecidos] : listas)
+        llenarLista(lista, ofrecidos);
+}
+
+void frmQuertix::llenarLista(QComboBox* lista, const QList<ControlOfrecido>& ofrecidos) {
+    auto* modelo = static_cast<QStandardItemModel*>(lista->model());
+    QLineEdit* campo = lista->lineEdit();
+    // Refilling the list moves its current entry, and the list would then write that entry's
+    // name into the field: what the user typed stays.
+    const QString escrito = campo->text();
+    {
+        const QSignalBlocker bloqueo(lista);
+        modelo->removeRows(0, modelo->rowCount());
+        modelo->setRowCount(static_cast<int>(ofrecidos.size()));
+        int fila = 0;
+        for (const ControlOfrecido& o : ofrecidos) {
+            auto* nombre = new QStandardItem(o.nombre);
+            nombre->setData(o.nombre, Qt::UserRole);
+            nombre->setEditable(false);
+            auto* descripcion = new QStandardItem(o.descripcion);
+            descripcion->setEditable(false);
+            // A screen reader reads the row as one entry: the name and what it is.
+            nombre->setData(o.nombre + QStringLiteral(", ") + o.descripcion, Qt::AccessibleTextRole);
+            modelo->setItem(fila, 0, nombre);
+            modelo->setItem(fila, 1, descripcion);
+            ++fila;
         }
+        lista->setCurrentIndex(-1);
+    }
+    if (campo->text() != escrito)
+        campo->setText(escrito);
+    // Wide enough for the longest name and the longest description, in the lists' own font.
+    for (QAbstractItemView* v : {lista->view(), lista->completer()->popup()}) {
+        auto* vista = static_cast<QTreeView*>(v);
+        int ancho = 2 * vista->frameWidth() + vista->verticalScrollBar()->sizeHint().width();
+        for (int columna = 0; columna < 2; ++columna) {
+            vista->resizeColumnToContents(columna);
+            ancho += vista->columnWidth(columna);
+        }
+        vista->setMinimumWidth(ofrecidos.isEmpty() ? 0 : ancho);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/Contexto.h"
 #include "model/EstadoPrincipal.h"
+#include "model/OfertaControles.h"
 #include "model/PanelOpciones.h"
 #include "ui/Servicios.h"
 
@@ -74,6 +75,8 @@ private:
     void acercaQuertix_Click();
     // Shows the open form in the status bar and offers its controls in the name fields.
     void mostrarFormulario();
+    // One name list refilled with what the open form offers; the typed name stays.
+    void llenarLista(QComboBox* lista, const QList<ControlOfrecido>& ofrecidos);
     // The test bench: the sample decided by the set Generate would use now.
     void actualizarBanco();
     // The settings, as every close writes them.
@@ -101,6 +104,8 @@ private:
     // Controls, by the names the form gives them.
     CajaNombre* txtNombre = nullptr;
     CajaNombre* txtEnter = nullptr;
+    QComboBox* cmbNombre = nullptr; // txtNombre's list of the open form's TextBoxes
+    QComboBox* cmbEnter = nullptr;  // txtEnter's list of the controls that take the focus
     QAbstractButton* chkCopyPaste = nullptr;
     QAbstractButton* chkMensaje = nullptr;
     QAbstractButton* chkFiltrarPegado = nullptr;

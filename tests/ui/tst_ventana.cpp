@@ -11,7 +11,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QStandardItemModel>
+#include <QAccessible>
 #include <QCompleter>
+#include <QTreeView>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -1108,12 +1110,22 @@ void AbrirDesdeMenu(VentanaPrueba& v, const QString& ruta) {
     v.w->findChild<QAction*>("abrirFormulario")->trigger();
 }
 
-QStringList Ofrecidos(QLineEdit* campo, int rol) {
+QStringList Ofrecidos(QLineEdit* campo, int rol, int columna = 0) {
     QStringList r;
     QAbstractItemModel* m = campo->completer() ? campo->completer()->model() : nullptr;
     for (int i = 0; m && i < m->rowCount(); ++i)
-        r << m->index(i, 0).data(rol).toString();
+        r << m->index(i, columna).data(rol).toString();
     return r;
+}
+
+// Every text of the window's accessible tree, as an assistive technology walks it from the
+// window down (a popup window of its own is not in it).
+void TextosAccesibles(QAccessibleInterface* i, QStringList& textos, int profundidad = 0) {
+    if (!i || profundidad > 40)
+        return;
+    textos << i->text(QAccessible::Name);
+    for (int n = 0; n < i->childCount(); ++n)
+        TextosAccesibles(i->child(n), textos, profundidad + 1);
 }
 } // namespace
 
@@ -1134,9 +1146,24 @@ void TstVentana::formularioAbiertoOfreceSusControles() {
     auto* txtNombre = v.hijo<QLineEdit>("txtNombre");
     auto* txtEnter = v.hijo<QLineEdit>("txtEnter");
     QCOMPARE(Ofrecidos(txtNombre, Qt::UserRole), (QStringList{"txtEdad", "txtDato"}));
-    QCOMPARE(Ofrecidos(txtNombre, Qt::DisplayRole),
-             (QStringList{T(u"txtEdad  \u2014  VB.TextBox"), T(u"txtDato  \u2014  VB.TextBox, arreglo de controles")}));
+    QCOMPARE(Ofrecidos(txtNombre, Qt::DisplayRole), (QStringList{"txtEdad", "txtDato"}));
+    // Each entry says what the control is and which handlers the form has for it already.
+    QCOMPARE(Ofrecidos(txtNombre, Qt::DisplayRole, 1),
+             (QStringList{"VB.TextBox, ya tiene KeyPress", "VB.TextBox, arreglo de controles"}));
     QCOMPARE(Ofrecidos(txtEnter, Qt::UserRole), (QStringList{"txtEdad", "txtDato", "cmdAceptar"}));
+    QCOMPARE(Ofrecidos(txtEnter, Qt::DisplayRole, 1),
+             (QStringList{"VB.TextBox, ya tiene KeyPress", "VB.TextBox, arreglo de controles", "VB.CommandButton"}));
+    // A screen reader finds the suggestions in the window's tree, each as one entry.
+    QStringList textos;
+    TextosAccesibles(QAccessible::queryAccessibleInterface(v.w.get()), textos);
+    QVERIFY2(textos.contains("txtEdad, VB.TextBox, ya tiene KeyPress"), qPrintable(textos.join(" | ")));
+    QVERIFY(textos.contains("cmdAceptar, VB.CommandButton"));
+    // The suggestions are wide enough for their two columns, whatever the field's width.
+    for (QLineEdit* campo : {txtNombre, txtEnter}) {
+        QAbstractItemView* vista = campo->completer()->popup();
+        QVERIFY(qobject_cast<QTreeView*>(vista));
+        QVERIFY(vista->minimumWidth() >= vista->sizeHintForColumn(0) + vista->sizeHintForColumn(1));
+    }
     // Choosing from the list puts the bare name in the field.
     txtNombre->setFocus();
     txtNombre->completer()->setCompletionPrefix("eda");
@@ -1158,6 +1185,22 @@ void TstVentana::formularioAbiertoOfreceSusControles() {
     QVERIFY(v.dialogos->mensajes.last().texto.startsWith("No se pudo leer el formulario.\r\n" + roto + "\r\n"));
     QCOMPARE(v.dialogos->mensajes.last().titulo, kAtencion);
     QCOMPARE(estado->text(), QString("Formulario: frmDatos.frm (2 TextBoxes)"));
+
+    // Another form, and the first one again, in the same window: the lists follow, and what
+    // the user typed stays in the field.
+    const QString otro = QDir(dir.path()).filePath("otro.frm");
+    QFile o(otro);
+    QVERIFY(o.open(QIODevice::WriteOnly));
+    o.write("VERSION 5.00\r\nBegin VB.Form frmOtro\r\n   Begin VB.TextBox txtUno\r\n   End\r\nEnd\r\n");
+    o.close();
+    txtNombre->setText("txtEscrito");
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        AbrirDesdeMenu(v, otro);
+        QCOMPARE(Ofrecidos(txtNombre, Qt::UserRole), QStringList{"txtUno"});
+        AbrirDesdeMenu(v, ruta);
+        QCOMPARE(Ofrecidos(txtNombre, Qt::UserRole), (QStringList{"txtEdad", "txtDato"}));
+    }
+    QCOMPARE(txtNombre->text(), QString("txtEscrito"));
 }
 
 void TstVentana::generarContraElFormulario_data() {
