@@ -4,6 +4,7 @@
 #include "generator/CamposNombre.h"
 #include "generator/ConjuntoAceptado.h"
 #include "generator/GenerarCodigo.h"
+#include "model/OfertaControles.h"
 #include "model/PanelOpciones.h"
 #include "platform/CajaTextoRica.h"
 
@@ -137,8 +138,14 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLi
 
     e.bGuardado = false;
     e.nombres().agregar(Minusculas(txtNombre.text()));
+    // The Enter target is the next TextBox to validate, as a rule. With the form known, only
+    // when it really is one of its TextBoxes still without a KeyPress: a button or a box that has
+    // its handler would only have to be erased.
+    const QString siguiente = txtEnter.text();
+    const bool tomarSiguiente = !c.formulario || (EsSiguienteTextBox(c.formulario->lectura, siguiente) &&
+                                                  !NombreYaGenerado(e, siguiente));
     panel.LimpiarOpciones([&] {
-        txtNombre.setText(txtEnter.text());
+        txtNombre.setText(tomarSiguiente ? siguiente : QString());
         txtEnter.clear();
     });
 

@@ -127,6 +127,13 @@ QComboBox* ListaDeNombres(CajaNombre* campo, const char* nombre, QWidget* padre)
     // first, and those it leaves (Alt+Down, F4, the arrows) go on to the list.
     campo->setFocusProxy(nullptr);
     lista->setFocusProxy(campo);
+    // An entry chosen from the list is set as it is, past the field's own checks: a control of
+    // the form may have a longer name than the field takes.
+    QObject::connect(campo, &QLineEdit::textChanged, campo, [campo](const QString& texto) {
+        const QString saneado = SaneadoNombre(texto);
+        if (saneado != texto)
+            campo->setText(saneado);
+    });
     return lista;
 }
 

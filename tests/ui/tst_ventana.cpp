@@ -105,6 +105,8 @@ private slots:
     void numeroBienFormadoEnLaVentana();
     void generarContraElFormulario_data();
     void generarContraElFormulario();
+    void siguienteNombreConFormulario_data();
+    void siguienteNombreConFormulario();
     void guardarFrmNoRepiteProcedimientos();
 };
 
@@ -1256,6 +1258,49 @@ void TstVentana::generarContraElFormulario() {
         if (pregunta.isEmpty())
             break;
     }
+}
+
+void TstVentana::siguienteNombreConFormulario_data() {
+    QTest::addColumn<bool>("conFormulario");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("enter");
+    QTest::addColumn<QString>("siguiente");
+    QTest::newRow("un TextBox sin KeyPress") << true << "txtNuevo" << "txtDato" << "txtDato";
+    QTest::newRow("un boton") << true << "txtDato" << "cmdAceptar" << "";
+    QTest::newRow("un TextBox que ya tiene KeyPress") << true << "txtDato" << "txtEdad" << "";
+    QTest::newRow("un nombre que el formulario no tiene") << true << "txtDato" << "txtFalta" << "";
+    QTest::newRow("un TextBox ya generado") << true << "txtNuevo" << "txtDato" << "";
+    QTest::newRow("sin formulario, el destino de Enter") << false << "txtDato" << "cmdAceptar" << "cmdAceptar";
+}
+
+// After Generate the name field holds the next TextBox to validate: with a form open, the
+// Enter target only when it is one of its TextBoxes still without a handler.
+void TstVentana::siguienteNombreConFormulario() {
+    QFETCH(bool, conFormulario);
+    QFETCH(QString, nombre);
+    QFETCH(QString, enter);
+    QFETCH(QString, siguiente);
+    VentanaPrueba v;
+    QTemporaryDir dir;
+    if (conFormulario)
+        AbrirDesdeMenu(v, EscribirFormulario(dir));
+    auto* txtNombre = v.hijo<QLineEdit>("txtNombre");
+    auto* txtEnter = v.hijo<QLineEdit>("txtEnter");
+    v.w->panel().elegirTipo(2);
+    if (QTest::currentDataTag() == QByteArray("un TextBox ya generado")) {
+        txtNombre->setText("txtDato");
+        v.w->cmdGenerar_Click();
+        QCOMPARE(v.w->estado().cantidadNombres(), 1);
+        v.w->panel().elegirTipo(2);
+    }
+    txtNombre->setText(nombre);
+    txtEnter->setText(enter);
+    // A name the form does not have is asked about; yes.
+    v.dialogos->respuestas = {Respuesta::Si};
+    v.w->cmdGenerar_Click();
+    QVERIFY(v.w->estado().sCodigo.contains("Private Sub " + nombre + "_KeyPress"));
+    QCOMPARE(txtNombre->text(), siguiente);
+    QCOMPARE(txtEnter->text(), QString());
 }
 
 // Guardar .frm into a form that declares a procedure of the pane changes nothing and says
