@@ -347,10 +347,6 @@ void frmQuertix::construir() {
         fila->addWidget(spnDecimales);
         capa8->addLayout(fila, 0, 0, 1, 2);
     }
-    // Tab follows the rows as they are seen.
-    setTabOrder(optAuto, chkNumeroBienFormado);
-    setTabOrder(chkNumeroBienFormado, spnDecimales);
-    setTabOrder(spnDecimales, cmbTipos);
     capa8->setColumnStretch(1, 1);
     filaPresets->addWidget(frame8, 1);
 
@@ -457,6 +453,7 @@ void frmQuertix::construir() {
 
     construirBarra();
     construirMenus();
+    ordenarTabulacion();
     sincronizarPanel();
     // The classic client area, with the menu bar above it and the status bar below.
     resize(792, 516 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
@@ -521,8 +518,9 @@ void frmQuertix::construirBarra() {
                 a->setShortcut(e.propio);
             const QString atajo = tecla.toString(QKeySequence::NativeText);
             a->setToolTip(T(e.tooltip) + QStringLiteral(" (") + atajo + QLatin1Char(')'));
+            // A screen reader hears what the button does, as the tooltip says it, then its key.
             if (QWidget* boton = TBTextBox->widgetForAction(a))
-                boton->setAccessibleDescription(QStringLiteral("Atajo de teclado: ") + atajo);
+                boton->setAccessibleDescription(T(e.tooltip) + QStringLiteral(". Atajo de teclado: ") + atajo);
             connect(a, &QAction::triggered, this, [this, a] { despachar(a); });
         }
         a->setObjectName(QStringLiteral("TBTextBox_%1").arg(indice));
@@ -615,6 +613,8 @@ void frmQuertix::conectar() {
         actualizarBanco();
     });
     connect(spnDecimales, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) {
+        // "1 decimal", "2 decimales": the box says it as a person would.
+        spnDecimales->setSuffix(n == 1 ? QStringLiteral(" decimal") : QStringLiteral(" decimales"));
         m_estado.iDecimales = n;
         actualizarBanco();
     });
@@ -810,9 +810,37 @@ void frmQuertix::despachar(QAction* b) {
 }
 
 void frmQuertix::cmdGenerar_Click() {
+    const qsizetype antes = m_estado.sCodigo.size();
     ComandoGenerar(*m_contexto, m_panel, *txtNombre, *txtEnter);
     sincronizarPanel();
+    // Generated: the next TextBox's name is what comes next. A refusal has put the focus on
+    // the field to mend already.
+    if (m_estado.sCodigo.size() != antes)
+        txtNombre->setFocus(Qt::OtherFocusReason);
     programarRecuperacion();
+}
+
+void frmQuertix::ordenarTabulacion() {
+    // Tab follows the job: the name, how the characters are chosen, the number's form, Generate;
+    // then what is optional, the test bench, the pane and the toolbar. Of the mode's and the
+    // case's options only the selected one is a stop (sincronizarPanel); disabled controls are
+    // passed over, so Auto goes from the presets to the number and Manual through its classes.
+    // The name lists stand for their fields, which take the focus for them.
+    QList<QWidget*> cadena = {cmbNombre,      optAuto,      optManual,       cmbTipos,
+                              chkNumeros,     chkLetras,    optMayMin,       optMay,
+                              optMin,         chkTilde,     chkEspacios,     txtManual,
+                              chkOperadores,  chkLiterales, chkNumeroBienFormado, spnDecimales,
+                              cmdGenerar,     chkCopyPaste, chkMensaje,      chkFiltrarPegado,
+                              cmbEnter,       txtProbar,    txtResultado};
+    for (QAction* a : m_botones) {
+        if (QWidget* b = a->isSeparator() ? nullptr : TBTextBox->widgetForAction(a)) {
+            // The toolbar is reached from the keyboard too, each button showing its focus.
+            b->setFocusPolicy(Qt::TabFocus);
+            cadena.append(b);
+        }
+    }
+    for (qsizetype i = 1; i < cadena.size(); ++i)
+        setTabOrder(cadena[i - 1], cadena[i]);
 }
 
 void frmQuertix::guardarAjustes() {

@@ -64,6 +64,7 @@ private:
     void construirBarra();
     void construirMenus();
     void conectar();
+    void ordenarTabulacion();
     void arrancar();
 
     // Shows the panel's values and enabled states on its widgets.

@@ -13,6 +13,7 @@
 #include <QStandardItemModel>
 #include <QAccessible>
 #include <QCompleter>
+#include <QToolButton>
 #include <QTreeView>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -276,7 +277,8 @@ void TstVentana::barra() {
         QCOMPARE(a->text(), caption);
         QCOMPARE(a->toolTip(), tip);
         const QString atajo = tip.mid(tip.lastIndexOf('(') + 1).chopped(1);
-        QCOMPARE(barra->widgetForAction(a)->accessibleDescription(), "Atajo de teclado: " + atajo);
+        const QString queHace = tip.left(tip.lastIndexOf(" ("));
+        QCOMPARE(barra->widgetForAction(a)->accessibleDescription(), queHace + ". Atajo de teclado: " + atajo);
         QVERIFY(a->isEnabled());
         QVERIFY(!a->icon().isNull());
         QVERIFY(!a->icon().pixmap(32, 32).isNull());
@@ -743,17 +745,51 @@ void TstVentana::accesibilidad() {
         QWidget* w = v.hijo<QWidget>(n);
         QVERIFY2(!w->accessibleName().isEmpty(), n);
     }
-    // Tab order follows the visual order: left column first, then presets and Generate.
-    QCOMPARE(SiguienteTab(v.hijo<QWidget>("txtNombre"))->objectName(), QString("chkCopyPaste"));
-    QWidget* w = v.hijo<QWidget>("txtEnter");
-    QStringList orden;
-    for (int i = 0; i < 7; ++i) {
-        w = SiguienteTab(w);
-        orden << w->objectName();
-    }
-    // One stop for the mode: its selected option (the arrow keys reach the other).
-    QCOMPARE(orden, (QStringList{"txtProbar", "optAuto", "chkNumeroBienFormado", "spnDecimales", "cmbTipos",
-                                 "cmdGenerar", "txtResultado"}));
+    // Tab follows the job: the name, the mode (one stop: its selected option), the presets, the
+    // number's form, Generate; then the optional data, the test bench, the pane, the toolbar.
+    // Every stop shows that it has the focus.
+    QStringList sinFocoVisible;
+    const auto recorrido = [&v, &sinFocoVisible] {
+        QWidget* inicio = v.hijo<QWidget>("txtNombre");
+        inicio->setFocus(Qt::TabFocusReason);
+        QStringList paradas;
+        for (QWidget* w = inicio; paradas.size() < 60;) {
+            const auto* boton = qobject_cast<QToolButton*>(w);
+            paradas << (boton && boton->defaultAction() ? boton->defaultAction()->objectName() : w->objectName());
+            const QRect zona = QRect(w->mapTo(v.w.get(), QPoint(0, 0)), w->size()).adjusted(-3, -3, 3, 3);
+            const QImage conFoco = v.w->grab(zona).toImage();
+            v.w->menuBar()->setFocus(Qt::OtherFocusReason);
+            const QImage sinFoco = v.w->grab(zona).toImage();
+            w->setFocus(Qt::TabFocusReason);
+            if (conFoco == sinFoco)
+                sinFocoVisible << paradas.last();
+            QTest::keyClick(w, Qt::Key_Tab);
+            w = QApplication::focusWidget();
+            if (w == inicio)
+                break;
+        }
+        return paradas;
+    };
+    const QStringList barra = {"TBTextBox_1", "TBTextBox_2", "TBTextBox_3", "TBTextBox_5", "TBTextBox_7",
+                               "TBTextBox_9", "TBTextBox_11", "TBTextBox_13", "TBTextBox_15", "TBTextBox_17"};
+    // The pane's commands wait for code in it.
+    v.hijo<QLineEdit>("txtNombre")->setText("txtA");
+    v.w->panel().elegirTipo(0);
+    v.w->cmdGenerar_Click();
+    QCOMPARE(QApplication::focusWidget(), v.hijo<QWidget>("txtNombre"));
+    const QStringList automatico = recorrido();
+    QCOMPARE(automatico, QStringList({"txtNombre", "optAuto", "cmbTipos", "chkNumeroBienFormado", "spnDecimales",
+                                       "cmdGenerar", "chkCopyPaste", "chkMensaje", "chkFiltrarPegado", "txtEnter",
+                                       "txtProbar", "txtResultado"}) +
+                                   barra);
+    Clic(v.hijo<QWidget>("optManual"));
+    Clic(v.hijo<QWidget>("chkLetras"));
+    const QStringList manual = recorrido();
+    QCOMPARE(manual.mid(0, 4), (QStringList{"txtNombre", "optManual", "chkNumeros", "chkLetras"}));
+    QVERIFY(manual.indexOf("txtManual") < manual.indexOf("chkNumeroBienFormado"));
+    QCOMPARE(manual.mid(manual.indexOf("chkNumeroBienFormado"), 4),
+             (QStringList{"chkNumeroBienFormado", "spnDecimales", "cmdGenerar", "chkCopyPaste"}));
+    QCOMPARE(sinFocoVisible, QStringList());
 }
 
 void TstVentana::menusLlamanAlDespachador() {
@@ -1417,7 +1453,12 @@ void TstVentana::numeroBienFormadoEnLaVentana() {
     VentanaPrueba v;
     v.w->panel().elegirTipo(3); // Decimales
     Clic(v.hijo<QWidget>("chkNumeroBienFormado"));
-    v.hijo<QSpinBox>("spnDecimales")->setValue(1);
+    auto* spnDecimales = v.hijo<QSpinBox>("spnDecimales");
+    QCOMPARE(spnDecimales->text(), QString("decimales: todos"));
+    spnDecimales->setValue(2);
+    QCOMPARE(spnDecimales->text(), QString("2 decimales"));
+    spnDecimales->setValue(1);
+    QCOMPARE(spnDecimales->text(), QString("1 decimal"));
     auto* txtProbar = v.hijo<QLineEdit>("txtProbar");
     txtProbar->setFocus();
     Escribir(txtProbar, "--12.3,45");
