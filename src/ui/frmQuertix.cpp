@@ -110,6 +110,8 @@ QComboBox* ListaDeNombres(CajaNombre* campo, const char* nombre, QWidget* padre)
     lista->setLineEdit(campo);
     lista->setInsertPolicy(QComboBox::NoInsert);
     lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // As wide as the field was on its own: the row is the name's.
+    lista->setSizePolicy(QSizePolicy::Expanding, lista->sizePolicy().verticalPolicy());
     lista->setMinimumContentsLength(12);
     auto* modelo = new QStandardItemModel(0, 2, lista);
     lista->setModel(modelo);
@@ -679,10 +681,11 @@ void frmQuertix::llenarLista(QComboBox* lista, const QList<ControlOfrecido>& ofr
     for (QAbstractItemView* v : {lista->view(), lista->completer()->popup()}) {
         auto* vista = static_cast<QTreeView*>(v);
         int ancho = 2 * vista->frameWidth() + vista->verticalScrollBar()->sizeHint().width();
-        for (int columna = 0; columna < 2; ++columna) {
-            vista->resizeColumnToContents(columna);
-            ancho += vista->columnWidth(columna);
-        }
+        // The last column stretches to whatever the view has, so the widths asked are the
+        // contents', not the columns' of the moment.
+        vista->resizeColumnToContents(0);
+        for (int columna = 0; columna < 2; ++columna)
+            ancho += v->sizeHintForColumn(columna);
         vista->setMinimumWidth(ofrecidos.isEmpty() ? 0 : ancho);
     }
 }
