@@ -89,6 +89,28 @@ bool EsOscuro(const QColor& color) {
     return Contraste(color, Qt::white) > Contraste(color, Qt::black);
 }
 
+QColor AclaradoHasta(const QColor& color, const QColor& fondo, double contraste) {
+    float tono = 0;
+    float saturacion = 0;
+    float claridad = 0;
+    color.toRgb().getHslF(&tono, &saturacion, &claridad);
+    if (tono < 0)
+        tono = 0; // a grey has no hue
+    if (Contraste(color, fondo) >= contraste && Luminancia(color) >= Luminancia(fondo))
+        return color;
+    float bajo = claridad;
+    float alto = 1.0f;
+    for (int paso = 0; paso < 12; ++paso) {
+        const float medio = (bajo + alto) / 2;
+        const QColor prueba = QColor::fromHslF(tono, saturacion, medio);
+        if (Contraste(prueba, fondo) >= contraste && Luminancia(prueba) >= Luminancia(fondo))
+            alto = medio;
+        else
+            bajo = medio;
+    }
+    return QColor::fromHslF(tono, saturacion, alto);
+}
+
 bool EsAspectoPredeterminado(ColorVB texto, ColorVB fondo) {
     // lColorFuente starts as 0 and the pane on the window background: what a first run shows.
     const bool primerArranque = texto == ColorVB() && fondo == colores::kFondoVentana;

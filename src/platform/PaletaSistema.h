@@ -32,6 +32,10 @@ constexpr double kContrasteTexto = 4.5;
 constexpr double kContrasteDibujo = 3.0;
 // A colour on which white stands out more than black.
 bool EsOscuro(const QColor& color);
+// The same hue and saturation, made lighter just as far as it takes to stand out from `fondo`
+// by `contraste`; white when even that falls short. For a colour that is too dark on a dark
+// background.
+QColor AclaradoHasta(const QColor& color, const QColor& fondo, double contraste);
 
 // The pane's two looks that are the program's and not the user's: the first run's text
 // colour 0 on the window background, and "Conf. Default", text in the window background

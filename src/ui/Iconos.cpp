@@ -35,35 +35,10 @@ QIcon Propio(const char* nombre) {
     return icono;
 }
 
-QIcon DelTema(const char* nombreTema, const char* propio) {
-    return QIcon::fromTheme(QLatin1String(nombreTema), Propio(propio));
-}
-
 // How far a colour that vanishes on a dark window is lightened: as far as text needs, since
 // several pictures are a letter, and well past kContrasteDibujo, so that rounding to 8 bits
 // and blending the soft edges do not take it back under.
 constexpr double kContrasteAclarado = kContrasteTexto;
-
-// The same hue and saturation, made lighter just as far as it takes to stand out on `fondo`.
-// White always does, on a background that is dark.
-QColor Aclarado(const QColor& color, const QColor& fondo) {
-    float tono = 0;
-    float saturacion = 0;
-    float claridad = 0;
-    color.getHslF(&tono, &saturacion, &claridad);
-    if (tono < 0)
-        tono = 0; // a grey has no hue
-    float bajo = claridad;
-    float alto = 1.0f;
-    for (int paso = 0; paso < 12; ++paso) {
-        const float medio = (bajo + alto) / 2;
-        if (Contraste(QColor::fromHslF(tono, saturacion, medio), fondo) >= kContrasteAclarado)
-            alto = medio;
-        else
-            bajo = medio;
-    }
-    return QColor::fromHslF(tono, saturacion, alto);
-}
 
 // The pictures are drawn for a light window: their outlines and letters are dark blue, dark
 // grey or brown, and vanish on a dark one. There every colour that would not stand out on the
@@ -82,8 +57,9 @@ QImage VisibleSobre(const QImage& dibujo, const QColor& ventana) {
             auto hecho = hechos.constFind(opaco);
             if (hecho == hechos.constEnd()) {
                 const QColor color = QColor::fromRgb(opaco);
-                const QRgb nuevo =
-                    Contraste(color, ventana) >= kContrasteDibujo ? opaco : Aclarado(color, ventana).rgb();
+                const QRgb nuevo = Contraste(color, ventana) >= kContrasteDibujo
+                                       ? opaco
+                                       : AclaradoHasta(color, ventana, kContrasteAclarado).rgb();
                 hecho = hechos.insert(opaco, nuevo);
             }
             fila[x] = (*hecho & 0x00FFFFFFu) | (static_cast<QRgb>(alfa) << 24);
@@ -92,10 +68,11 @@ QImage VisibleSobre(const QImage& dibujo, const QColor& ventana) {
     return imagen.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// Exactly `lado` device pixels, whatever sizes the picture comes in: a theme that has only 22
-// or 48 pixel pictures would otherwise give a toolbar of mixed sizes. A larger picture is
-// scaled down rather than a smaller one up, when the icon has one. The picture is asked for at
-// the screen's scale, so that a theme's own pictures for dense screens are the ones used.
+// Exactly `lado` device pixels, whatever sizes the picture comes in (the program's come at the
+// toolbar's size and twice it): a screen scaled by 1.5 or 3 would otherwise get a picture
+// smaller than its button. A larger picture is scaled down rather than a smaller one up, when
+// the icon has one. The picture is asked for at the screen's scale, so that a dense screen gets
+// the picture drawn for it.
 QPixmap DelLado(const QIcon& icono, const QSize& lado, qreal escala, QIcon::Mode modo, QIcon::State estado) {
     const QSize logico = (QSizeF(lado) / escala).toSize();
     QPixmap dibujo = icono.pixmap(logico, escala, modo, estado);
@@ -147,9 +124,8 @@ public:
             // The icon keeps its own copies; nothing to keep here.
             return DelLado(m_base, lado, escala, modo, estado);
         }
-        const QString clave = QStringLiteral("quertix-visible:%1:%2:%3x%4:%5:%6:%7:%8")
+        const QString clave = QStringLiteral("quertix-visible:%1:%2x%3:%4:%5:%6:%7")
                                   .arg(m_base.cacheKey())
-                                  .arg(QIcon::themeName())
                                   .arg(lado.width())
                                   .arg(lado.height())
                                   .arg(int(modo))
@@ -192,31 +168,50 @@ private:
     QIcon m_base;
 };
 
-QIcon Visible(const QIcon& icono) { return QIcon(new MotorVisible(icono)); }
+QIcon Visible(const QIcon& icono) {
+    return QIcon(new MotorVisible(icono));
+}
 } // namespace
 
+// Always the program's own pictures, never the desktop theme's: a theme has one picture for
+// "Guardar .txt" and "Guardar .frm", gears for "Generar" while its big button shows the
+// lightning, and looking its pictures up slows every start.
 QIcon IconoDeBarra(IconoBarra icono) {
     switch (icono) {
-    case IconoBarra::Fuente: return Visible(DelTema("preferences-desktop-font", "fuente"));
-    case IconoBarra::ColorFuente: return Visible(DelTema("format-text-color", "color-fuente"));
-    case IconoBarra::ColorFondo: return Visible(DelTema("format-fill-color", "color-fondo"));
-    case IconoBarra::ConfDefault: return Visible(DelTema("document-revert", "conf-default"));
-    case IconoBarra::Generar: return Visible(DelTema("system-run", "generar"));
-    case IconoBarra::Limpiar: return Visible(DelTema("edit-clear", "limpiar"));
-    case IconoBarra::GuardarTxt: return Visible(DelTema("document-save", "guardar-txt"));
-    case IconoBarra::GuardarFrm: return Visible(DelTema("document-save-as", "guardar-frm"));
-    case IconoBarra::Salir: return Visible(DelTema("application-exit", "salir"));
-    case IconoBarra::AbrirFrm: return Visible(DelTema("document-open", "abrir-frm"));
+    case IconoBarra::Fuente:
+        return Visible(Propio("fuente"));
+    case IconoBarra::ColorFuente:
+        return Visible(Propio("color-fuente"));
+    case IconoBarra::ColorFondo:
+        return Visible(Propio("color-fondo"));
+    case IconoBarra::ConfDefault:
+        return Visible(Propio("conf-default"));
+    case IconoBarra::Generar:
+        return Visible(Propio("generar"));
+    case IconoBarra::Limpiar:
+        return Visible(Propio("limpiar"));
+    case IconoBarra::GuardarTxt:
+        return Visible(Propio("guardar-txt"));
+    case IconoBarra::GuardarFrm:
+        return Visible(Propio("guardar-frm"));
+    case IconoBarra::Salir:
+        return Visible(Propio("salir"));
+    case IconoBarra::AbrirFrm:
+        return Visible(Propio("abrir-frm"));
     }
     return {};
 }
 
-// The Generate button always shows the program's own picture: it is the one the eye looks for.
-QIcon IconoGenerar() { return Visible(Propio("generar")); }
+// The Generate button and the toolbar's "Generar" show one picture: it is the one the eye looks for.
+QIcon IconoGenerar() {
+    return IconoDeBarra(IconoBarra::Generar);
+}
 
 // The window's picture is left as it is: the desktop shows it on its own surfaces (task bar,
 // switcher), whose colour the program does not know.
 
-QIcon IconoPrograma() { return Propio("quertix"); }
+QIcon IconoPrograma() {
+    return Propio("quertix");
+}
 
 } // namespace quertix

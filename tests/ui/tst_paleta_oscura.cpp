@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QToolBar>
 
@@ -23,7 +24,6 @@ Q_DECLARE_METATYPE(IconoBarra)
 
 namespace {
 const QSize kLado(32, 32);
-
 
 // Of the pixels a picture covers fully, the share that stands out on the window once painted
 // there. Soft edges are left out: half of their colour is the window's own.
@@ -56,7 +56,10 @@ QImage Propio(const char* nombre) {
     return QImage();
 }
 
-// A desktop icon theme of its own, with pictures of one size that is not the toolbar's.
+// A desktop icon theme of its own, with pictures of one size that is not the toolbar's, under
+// every name a theme gives the commands of the toolbar. Like many themes, it has one picture
+// for all of them: "Guardar .txt" and "Guardar .frm" would look the same, and "Generar" would
+// not be the lightning of its big button.
 struct TemaDePrueba {
     QTemporaryDir carpeta;
     QStringList rutasAnteriores = QIcon::themeSearchPaths();
@@ -76,7 +79,10 @@ struct TemaDePrueba {
         QImage dibujo(lado, lado, QImage::Format_ARGB32);
         dibujo.fill(Qt::transparent);
         QPainter(&dibujo).fillRect(dibujo.rect().adjusted(2, 2, -2, -2), QColor(0x20, 0x30, 0x50));
-        dibujo.save(carpeta.filePath("prueba/" + sub + "/document-save.png"));
+        for (const char* nombre :
+             {"preferences-desktop-font", "format-text-color", "format-fill-color", "document-revert", "system-run",
+              "edit-clear", "document-save", "document-save-as", "application-exit", "document-open"})
+            dibujo.save(carpeta.filePath("prueba/" + sub + "/" + nombre + ".png"));
         QIcon::setThemeSearchPaths({carpeta.path()});
         QIcon::setThemeName("prueba");
     }
@@ -85,6 +91,10 @@ struct TemaDePrueba {
         QIcon::setThemeSearchPaths(rutasAnteriores);
     }
 };
+
+QImage Premultiplicada(const QPixmap& p) {
+    return p.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 } // namespace
 
 class TstPaletaOscura : public QObject {
@@ -96,14 +106,16 @@ private slots:
     void cambioDePaletaEnMarcha();
     void iconosVisibles_data();
     void iconosVisibles();
-    void iconosDelTemaAlMismoLado_data();
-    void iconosDelTemaAlMismoLado();
+    void iconosPropiosAunConTema_data();
+    void iconosPropiosAunConTema();
 
 private:
     QPalette m_paletaInicial = QApplication::palette();
 };
 
-void TstPaletaOscura::cleanup() { PonerPaleta(m_paletaInicial); }
+void TstPaletaOscura::cleanup() {
+    PonerPaleta(m_paletaInicial);
+}
 
 // One handler generated on a light or a dark desktop, from what a first run or an earlier run
 // left in the store. The background the pane really shows is the desktop's where the look is
@@ -247,37 +259,57 @@ void TstPaletaOscura::iconosVisibles() {
     }
 }
 
-// A desktop theme whose pictures are smaller or larger than the toolbar's still gives the
-// toolbar one size, also for the pictures that come from the program itself, and the theme's
-// dark picture too stays visible on a dark window.
-void TstPaletaOscura::iconosDelTemaAlMismoLado_data() {
+// With a desktop icon theme that has pictures for every command, each toolbar button still
+// shows the program's own picture, at the toolbar's one size: on a light window exactly as the
+// build keeps it, on a dark one with the same shape (only its colours lightened). So
+// "Guardar .txt" and "Guardar .frm" can be told apart, and the toolbar's "Generar" is the
+// picture of the big Generate button.
+void TstPaletaOscura::iconosPropiosAunConTema_data() {
     QTest::addColumn<int>("ladoDelTema");
-    QTest::newRow("tema de 22 pixeles") << 22;
-    QTest::newRow("tema de 48 pixeles") << 48;
+    QTest::addColumn<bool>("oscura");
+    QTest::newRow("tema de 22 pixeles, escritorio claro") << 22 << false;
+    QTest::newRow("tema de 48 pixeles, escritorio oscuro") << 48 << true;
 }
 
-void TstPaletaOscura::iconosDelTemaAlMismoLado() {
+void TstPaletaOscura::iconosPropiosAunConTema() {
     QFETCH(int, ladoDelTema);
+    QFETCH(bool, oscura);
     TemaDePrueba tema(ladoDelTema);
     QVERIFY(QIcon::hasThemeIcon("document-save"));
-    PonerPaleta(PaletaOscura());
+    if (oscura)
+        PonerPaleta(PaletaOscura());
     VentanaPrueba v;
     auto* barra = v.hijo<QToolBar>("TBTextBox");
     QCOMPARE(barra->iconSize(), kLado);
-    int conDibujo = 0;
+    const QMap<QString, QString> propios = {{"Fuente", "fuente"},
+                                            {"Color  -  Fuente", "color-fuente"},
+                                            {"Color  -  Fondo", "color-fondo"},
+                                            {"Conf. Default", "conf-default"},
+                                            {"Generar", "generar"},
+                                            {"Limpiar", "limpiar"},
+                                            {"Guardar .txt", "guardar-txt"},
+                                            {"Guardar .frm", "guardar-frm"},
+                                            {"Salir", "salir"},
+                                            {"Abrir .frm", "abrir-frm"}};
+    QMap<QString, QImage> vistos;
     for (QAction* a : barra->actions()) {
         if (a->isSeparator())
             continue;
-        const QPixmap dibujo = a->icon().pixmap(barra->iconSize(), 1.0);
+        QVERIFY2(propios.contains(a->text()), qPrintable(a->text()));
+        const QImage dibujo = Premultiplicada(a->icon().pixmap(kLado, 1.0));
+        const QImage propio = Propio(qPrintable(propios.value(a->text())));
+        QVERIFY(!propio.isNull());
         QVERIFY2(dibujo.size() == kLado, qPrintable(a->text()));
-        ++conDibujo;
+        if (oscura)
+            QVERIFY2(dibujo.convertToFormat(QImage::Format_Alpha8) == propio.convertToFormat(QImage::Format_Alpha8),
+                     qPrintable(a->text()));
+        else
+            QVERIFY2(dibujo == propio, qPrintable(a->text()));
+        vistos.insert(a->text(), dibujo);
     }
-    QCOMPARE(conDibujo, 10);
-    const QImage delTema = IconoDeBarra(IconoBarra::GuardarTxt).pixmap(kLado, 1.0).toImage();
-    int cubiertos = 0;
-    const double visible = PorcionVisible(delTema, PaletaOscura().color(QPalette::Window), &cubiertos);
-    QVERIFY2(visible >= 0.9, qPrintable(QString::number(visible)));
-    QVERIFY2(cubiertos > 32 * 32 / 2, qPrintable(QString::number(cubiertos)));
+    QCOMPARE(vistos.size(), propios.size());
+    QVERIFY(vistos.value("Guardar .txt") != vistos.value("Guardar .frm"));
+    QCOMPARE(Premultiplicada(v.hijo<QPushButton>("cmdGenerar")->icon().pixmap(kLado, 1.0)), vistos.value("Generar"));
 }
 
 QTEST_MAIN(TstPaletaOscura)
