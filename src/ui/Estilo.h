@@ -13,6 +13,9 @@ namespace quertix {
 // for pictures Qt can read itself. Here the same PNGs are read as PNG, and drawn exactly as
 // Fusion draws them. Under any other style, or if Qt ever stops shipping those pictures,
 // everything is left to the style itself.
+//
+// On a dark window it also draws Fusion's option buttons (the round ones) so that they read
+// as well as on a light one, checked or not: Fusion draws them for a light window only.
 class EstiloQuertix : public QProxyStyle {
 public:
     // Takes the style it stands in front of (and owns it).

@@ -24,6 +24,17 @@ inline QPalette PaletaOscura() {
     return p;
 }
 
+// A dark desktop whose text boxes are darker than the window, as many dark themes set Fusion.
+inline QPalette PaletaOscuraCamposHondos() {
+    QPalette p = PaletaOscura();
+    const QColor ventana(0x35, 0x35, 0x35);
+    for (const QPalette::ColorRole rol : {QPalette::Window, QPalette::Button, QPalette::AlternateBase})
+        p.setColor(rol, ventana);
+    p.setColor(QPalette::Base, QColor(0x19, 0x19, 0x19));
+    p.setColor(QPalette::Text, Qt::white);
+    return p;
+}
+
 // A dark palette whose own text colours are dark too, as a half-made theme can leave them.
 inline QPalette PaletaOscuraSinTextoClaro() {
     QPalette p = PaletaOscura();

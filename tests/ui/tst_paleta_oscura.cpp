@@ -3,6 +3,7 @@
 #include "platform/CajaTextoRica.h"
 #include "platform/PaletaSistema.h"
 #include "support/Paletas.h"
+#include "ui/Aplicacion.h"
 #include "ui/Iconos.h"
 #include "ui/PixelesIconos.h"
 
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QToolBar>
 
@@ -97,9 +100,63 @@ QImage Premultiplicada(const QPixmap& p) {
 }
 } // namespace
 
+// How an option button's round indicator stands out from the window behind it: the pixel of
+// the indicator that differs most from the window (the ring when unchecked, the dot when
+// checked), and its middle, where only the dot is.
+struct Indicador {
+    double mayor = 0;
+    double centro = 0;
+};
+
+Indicador MedirIndicador(QRadioButton* opcion) {
+    QStyleOptionButton o;
+    o.initFrom(opcion);
+    const QRect zona = opcion->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &o, opcion);
+    const QImage dibujo = opcion->grab().toImage();
+    const QColor ventana = opcion->palette().color(QPalette::Window);
+    Indicador r;
+    for (int y = zona.top(); y <= zona.bottom(); ++y)
+        for (int x = zona.left(); x <= zona.right(); ++x)
+            r.mayor = qMax(r.mayor, Contraste(dibujo.pixelColor(x, y), ventana));
+    r.centro = Contraste(dibujo.pixelColor(zona.center()), ventana);
+    return r;
+}
+
+// One option of the window, unchecked and checked.
+struct OpcionMedida {
+    QString nombre;
+    Indicador sinMarcar;
+    Indicador marcada;
+};
+
+// The case options (made available as a user does: "Manual", then letters) and the mode's
+// options of a new window on `paleta`, each checked and unchecked by a click on its neighbour.
+QList<OpcionMedida> MedirOpciones(const QPalette& paleta) {
+    PonerPaleta(paleta);
+    VentanaPrueba v;
+    QList<OpcionMedida> r;
+    v.hijo<QRadioButton>("optManual")->click();
+    v.hijo<QAbstractButton>("chkLetras")->click();
+    for (const auto& [uno, otro] : {std::pair{"optMay", "optMin"}, std::pair{"optManual", "optAuto"}}) {
+        auto* a = v.hijo<QRadioButton>(uno);
+        auto* b = v.hijo<QRadioButton>(otro);
+        if (!a->isEnabled() || !b->isEnabled())
+            qWarning("%s o %s no disponible", uno, otro);
+        a->click();
+        OpcionMedida medidaA{uno, {}, MedirIndicador(a)};
+        OpcionMedida medidaB{otro, MedirIndicador(b), {}};
+        b->click();
+        medidaA.sinMarcar = MedirIndicador(a);
+        medidaB.marcada = MedirIndicador(b);
+        r << medidaA << medidaB;
+    }
+    return r;
+}
+
 class TstPaletaOscura : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cleanup();
     void codigoLegibleYAjustesTalCual_data();
     void codigoLegibleYAjustesTalCual();
@@ -108,10 +165,17 @@ private slots:
     void iconosVisibles();
     void iconosPropiosAunConTema_data();
     void iconosPropiosAunConTema();
+    void opcionesComoEnLaPaletaClara_data();
+    void opcionesComoEnLaPaletaClara();
 
 private:
     QPalette m_paletaInicial = QApplication::palette();
 };
+
+// The window is drawn in the style the program puts in front of the desktop's.
+void TstPaletaOscura::initTestCase() {
+    PrepararAplicacion(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+}
 
 void TstPaletaOscura::cleanup() {
     PonerPaleta(m_paletaInicial);
@@ -310,6 +374,41 @@ void TstPaletaOscura::iconosPropiosAunConTema() {
     QCOMPARE(vistos.size(), propios.size());
     QVERIFY(vistos.value("Guardar .txt") != vistos.value("Guardar .frm"));
     QCOMPARE(Premultiplicada(v.hijo<QPushButton>("cmdGenerar")->icon().pixmap(kLado, 1.0)), vistos.value("Generar"));
+}
+
+// The option buttons on a dark desktop, each checked and unchecked: the unchecked ring stands
+// out from the window at least as much as on the light palette, its middle no more than there
+// (it reads as an empty circle, not a solid disc), and the checked one's dot as much as there,
+// or as far as white can on that window. The light palette's own rendering of the same buttons
+// sets every bar.
+void TstPaletaOscura::opcionesComoEnLaPaletaClara_data() {
+    QTest::addColumn<QPalette>("paleta");
+    QTest::newRow("campos del color de la ventana") << PaletaOscura();
+    QTest::newRow("campos mas oscuros que la ventana") << PaletaOscuraCamposHondos();
+}
+
+void TstPaletaOscura::opcionesComoEnLaPaletaClara() {
+    QFETCH(QPalette, paleta);
+    const QList<OpcionMedida> claras = MedirOpciones(m_paletaInicial);
+    const QList<OpcionMedida> oscuras = MedirOpciones(paleta);
+    QCOMPARE(oscuras.size(), 4);
+    const double tope = Contraste(Qt::white, paleta.color(QPalette::Window));
+    for (int i = 0; i < claras.size(); ++i) {
+        const OpcionMedida& clara = claras.at(i);
+        const OpcionMedida& oscura = oscuras.at(i);
+        const QString cifras =
+            QStringLiteral("%1: sin marcar %2 (centro %3), marcada %4; en la clara %5 (centro %6), %7")
+                .arg(oscura.nombre)
+                .arg(oscura.sinMarcar.mayor)
+                .arg(oscura.sinMarcar.centro)
+                .arg(oscura.marcada.mayor)
+                .arg(clara.sinMarcar.mayor)
+                .arg(clara.sinMarcar.centro)
+                .arg(clara.marcada.mayor);
+        QVERIFY2(oscura.sinMarcar.mayor >= clara.sinMarcar.mayor, qPrintable(cifras));
+        QVERIFY2(oscura.sinMarcar.centro <= clara.sinMarcar.centro, qPrintable(cifras));
+        QVERIFY2(oscura.marcada.mayor >= qMin(clara.marcada.mayor, tope), qPrintable(cifras));
+    }
 }
 
 QTEST_MAIN(TstPaletaOscura)
