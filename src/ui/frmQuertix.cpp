@@ -202,7 +202,13 @@ frmQuertix::frmQuertix(Servicios servicios, QWidget* padre) : QMainWindow(padre)
     });
 }
 
-frmQuertix::~frmQuertix() = default;
+frmQuertix::~frmQuertix() {
+    // The controls go after this body, in QWidget's destructor, and the focus leaving a name field
+    // as it goes would still call handlers that read members no longer there: nothing a control
+    // says from here on reaches the window.
+    for (QObject* hijo : findChildren<QObject*>())
+        hijo->disconnect(this);
+}
 
 QAction* frmQuertix::boton(int indice) const {
     if (indice < 1 || indice > static_cast<int>(m_botones.size()))
