@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace quertix {
 
 QString AlfabetoIdentificador() {
@@ -14,14 +16,39 @@ bool EnAlfabeto(QChar c) {
            u == 0x00D1;
 }
 
+QString TextoRechazo(RechazoNombre rechazo) {
+    switch (rechazo) {
+    case RechazoNombre::Ninguno:
+        break;
+    case RechazoNombre::LetraInicial:
+        return QStringLiteral("El nombre debe empezar con una letra.");
+    case RechazoNombre::Alfabeto:
+        return QString::fromUtf16(
+            u"El nombre solo admite letras sin tilde, la \u00F1, n\u00FAmeros y el guion bajo (_).");
+    case RechazoNombre::PegadoVacio:
+        return QString::fromUtf16(u"Lo pegado no tiene ning\u00FAn car\u00E1cter que un nombre admita.");
+    case RechazoNombre::Largo:
+        return QString::fromUtf16(u"El nombre admite %1 caracteres como m\u00E1ximo.").arg(kLargoMaximoNombre);
+    }
+    return QString();
+}
+
 DecisionTecla FiltrarTeclaNombre(CampoNombre campo, int keyAscii) {
     DecisionTecla d;
     if (keyAscii == 13) {
         d.enfocarGenerar = campo == CampoNombre::Enter;
         return d;
     }
-    if (keyAscii > 8 && !(keyAscii <= 0xFFFF && EnAlfabeto(QChar(static_cast<char16_t>(keyAscii)))))
+    if (keyAscii < 0) {
+        d.rechazo = RechazoNombre::Alfabeto;
         return d;
+    }
+    if (keyAscii > 8 && !(keyAscii <= 0xFFFF && EnAlfabeto(QChar(static_cast<char16_t>(keyAscii))))) {
+        // Ctrl+V, Escape and the other control keys put no character in the field: nothing to explain.
+        if (keyAscii >= 0x20 && keyAscii != 0x7F)
+            d.rechazo = RechazoNombre::Alfabeto;
+        return d;
+    }
     d.keyAscii = keyAscii;
     return d;
 }
@@ -34,28 +61,50 @@ bool EsLetraInicial(QChar c) {
 namespace {
 
 // The characters of `texto` in the alphabet, none but letters before the first letter
-// when `alComienzo`, at most `cabida` of them.
-QString Limpio(QStringView texto, bool alComienzo, qsizetype cabida) {
+// when `alComienzo`, at most `cabida` of them; `rechazo` says what was left out, the cut first.
+QString Limpio(QStringView texto, bool alComienzo, qsizetype cabida, RechazoNombre& rechazo) {
     QString limpio;
+    bool ajeno = false;
+    bool inicial = false;
+    bool cortado = false;
     for (QChar c : texto) {
-        if (limpio.size() >= cabida)
-            break;
-        if (!EnAlfabeto(c) || (alComienzo && limpio.isEmpty() && !EsLetraInicial(c)))
+        if (!EnAlfabeto(c)) {
+            ajeno = true;
             continue;
+        }
+        if (alComienzo && limpio.isEmpty() && !EsLetraInicial(c)) {
+            inicial = true;
+            continue;
+        }
+        if (limpio.size() >= cabida) {
+            cortado = true;
+            break;
+        }
         limpio.append(c);
     }
+    rechazo = cortado   ? RechazoNombre::Largo
+              : inicial ? RechazoNombre::LetraInicial
+              : ajeno   ? RechazoNombre::Alfabeto
+                        : RechazoNombre::Ninguno;
     return limpio;
 }
 
 } // namespace
 
 QString SaneadoNombre(const QString& texto) {
-    return Limpio(texto, true, kLargoMaximoNombre);
+    RechazoNombre rechazo = RechazoNombre::Ninguno;
+    return Limpio(texto, true, kLargoMaximoNombre, rechazo);
 }
 
-QString EdicionNombre(const QString& anterior, const QString& nuevo, int& posicion) {
+QString EdicionNombre(const QString& anterior, const QString& nuevo, int& posicion, RechazoNombre* rechazo) {
+    RechazoNombre motivo = RechazoNombre::Ninguno;
+    const auto decir = [&](const QString& resultado) {
+        if (rechazo)
+            *rechazo = motivo;
+        return resultado;
+    };
     if (nuevo == anterior)
-        return nuevo;
+        return decir(nuevo);
     // The edit replaced the middle of the old text: what both share at the start and at the
     // end stays, the rest of the new text is what came in.
     const qsizetype corto = qMin(anterior.size(), nuevo.size());
@@ -66,17 +115,22 @@ QString EdicionNombre(const QString& anterior, const QString& nuevo, int& posici
     while (fin < corto - inicio && anterior.at(anterior.size() - 1 - fin) == nuevo.at(nuevo.size() - 1 - fin))
         ++fin;
     const QStringView resto = QStringView(nuevo).mid(inicio, nuevo.size() - inicio - fin);
+    // The spaces, tabs and line break around a pasted name are no part of it.
+    const QStringView recortado = resto.trimmed();
     const qsizetype cabida = qMax<qsizetype>(0, kLargoMaximoNombre - inicio - fin);
-    const QString entra = Limpio(resto, inicio == 0, cabida);
+    const QString entra = Limpio(recortado, inicio == 0, cabida, motivo);
+    if (!resto.isEmpty() && std::none_of(recortado.begin(), recortado.end(), EnAlfabeto))
+        motivo = resto.size() > 1 ? RechazoNombre::PegadoVacio : RechazoNombre::Alfabeto;
     QString resultado = nuevo.left(inicio) + entra + nuevo.right(fin);
     if (!resultado.isEmpty() && !EsLetraInicial(resultado.at(0))) {
         // Only an old text that already broke the rule can get here with an insertion; a
         // deletion that uncovers a digit is refused.
         posicion = static_cast<int>(qMin<qsizetype>(inicio, anterior.size()));
-        return anterior;
+        motivo = RechazoNombre::LetraInicial;
+        return decir(anterior);
     }
     posicion = static_cast<int>(inicio + entra.size());
-    return resultado;
+    return decir(resultado);
 }
 
 bool EsPalabraReservada(const QString& nombre) {

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QValidator>
 
+#include <functional>
+
 namespace quertix {
 namespace {
 
@@ -16,12 +18,16 @@ namespace {
 // is kept here instead, after the cleaning.
 class ValidadorNombre : public QValidator {
 public:
-    using QValidator::QValidator;
+    ValidadorNombre(CajaNombre* caja, std::function<void(RechazoNombre, bool)> alEditar)
+        : QValidator(caja), m_alEditar(std::move(alEditar)) {}
     State validate(QString& texto, int& posicion) const override {
-        const QString resultado = EdicionNombre(m_anterior, texto, posicion);
+        RechazoNombre rechazo = RechazoNombre::Ninguno;
+        const QString resultado = EdicionNombre(m_anterior, texto, posicion, &rechazo);
+        const bool cambio = resultado != m_anterior;
         if (resultado != texto)
             texto = resultado;
         m_anterior = texto;
+        m_alEditar(rechazo, cambio);
         return Acceptable;
     }
     // The text the next edit starts from, for text set while the validator was not asked.
@@ -29,17 +35,32 @@ public:
 
 private:
     mutable QString m_anterior;
+    std::function<void(RechazoNombre, bool)> m_alEditar;
 };
 
 } // namespace
 
 CajaNombre::CajaNombre(CampoNombre campo, QWidget* padre) : QLineEdit(padre), m_campo(campo) {
-    auto* validador = new ValidadorNombre(this);
+    auto* validador = new ValidadorNombre(this, [this](RechazoNombre r, bool cambio) { anotar(r, cambio); });
     setValidator(validador);
     connect(this, &QLineEdit::textChanged, this, [validador](const QString& t) { validador->anterior(t); });
 }
 
-bool CajaNombre::teclaCabe(const QString& caracter) const {
+void CajaNombre::anotar(RechazoNombre r, bool cambio) {
+    if (r == RechazoNombre::Ninguno) {
+        // An edit the field took: the next refusal is news again.
+        if (cambio)
+            m_dicho = RechazoNombre::Ninguno;
+        return;
+    }
+    // A held key refuses at every repeat; the status line hears it once.
+    if (r == m_dicho)
+        return;
+    m_dicho = r;
+    emit rechazo(TextoRechazo(r));
+}
+
+RechazoNombre CajaNombre::teclaCabe(const QString& caracter) const {
     // The text the key would leave, the selection replaced by it.
     QString despues = text();
     int desde = cursorPosition();
@@ -49,27 +70,48 @@ bool CajaNombre::teclaCabe(const QString& caracter) const {
     }
     despues.insert(desde, caracter);
     int posicion = 0;
-    return EdicionNombre(text(), despues, posicion) == despues;
+    RechazoNombre rechazo = RechazoNombre::Ninguno;
+    if (EdicionNombre(text(), despues, posicion, &rechazo) == despues)
+        return RechazoNombre::Ninguno;
+    // A refusal with no reason of its own cannot happen for one character, but a key the name
+    // cannot take is never dropped without one.
+    return rechazo == RechazoNombre::Ninguno ? RechazoNombre::Alfabeto : rechazo;
 }
 
 void CajaNombre::keyPressEvent(QKeyEvent* e) {
+    // Escape is no character: left unaccepted, it closes the suggestion list (which hands every
+    // key to the field first and closes only on one the field left) and then goes on as usual.
+    if (e->key() == Qt::Key_Escape) {
+        setReadOnly(false);
+        e->ignore();
+        return;
+    }
     const int keyAscii = KeyAsciiDe(e);
     if (keyAscii == kSinKeyPress) {
         QLineEdit::keyPressEvent(e);
         return;
     }
     setReadOnly(false);
-    const DecisionTecla d = keyAscii == kSinCodigo ? DecisionTecla{} : FiltrarTeclaNombre(m_campo, keyAscii);
+    const DecisionTecla d = FiltrarTeclaNombre(m_campo, keyAscii == kSinCodigo ? -1 : keyAscii);
     if (d.enfocarGenerar) {
         e->accept();
         emit enterParaGenerar();
         return;
     }
+    if (d.keyAscii == 0) {
+        e->accept();
+        anotar(d.rechazo, false);
+        return;
+    }
     // A key the name cannot take there (a digit in front, a 35th character) is dropped like
     // one outside the alphabet, before the field sees it.
-    if (d.keyAscii == 0 || (d.keyAscii > 8 && !e->text().isEmpty() && !teclaCabe(e->text().left(1)))) {
-        e->accept();
-        return;
+    if (d.keyAscii > 8 && !e->text().isEmpty()) {
+        const RechazoNombre r = teclaCabe(e->text().left(1));
+        if (r != RechazoNombre::Ninguno) {
+            e->accept();
+            anotar(r, false);
+            return;
+        }
     }
     QLineEdit::keyPressEvent(e);
 }
@@ -82,6 +124,8 @@ void CajaNombre::mousePressEvent(QMouseEvent* e) {
 
 void CajaNombre::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    // Back in the field later, a refusal is said again.
+    m_dicho = RechazoNombre::Ninguno;
     // The context menu and a message box of our own take the focus only for a moment.
     if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
         emit perdioFoco();

@@ -604,6 +604,11 @@ void frmQuertix::conectar() {
     connect(txtProbar, &CajaPrueba::teclasCambiadas, this, &frmQuertix::actualizarBanco);
     connect(txtManual, &CajaManual::enterPresionado, this, [this] { txtEnter->setFocus(Qt::OtherFocusReason); });
     connect(txtEnter, &CajaNombre::enterParaGenerar, this, [this] { cmdGenerar->setFocus(Qt::OtherFocusReason); });
+    // What a name field refuses is said where it does not hold up the typing.
+    for (CajaNombre* campo : {txtNombre, txtEnter})
+        connect(campo, &CajaNombre::rechazo, this, [this](const QString& motivo) {
+            statusBar()->showMessage(motivo, 6000);
+        });
     // The check runs once the event that moved the focus is over: a message box opened in the
     // middle of a mouse press would leave the pressed button stuck down. It checks the name
     // as it was when the focus left, so a name that Generate then moves in waits for its turn.
