@@ -23,8 +23,13 @@ QString CaracterVisible(QChar c) {
 bool AdmiteNumeroBienFormado(const ConjuntoAceptado& conjunto) {
     const QString& c = conjunto.caracteres();
     bool cifras = false;
-    for (QChar ch : c)
+    for (QChar ch : c) {
+        // A set with letters is a text, whatever else it holds: "juan.perez2@mail-x.com" has two
+        // full stops and a minus in the middle, and the number's shape would refuse them.
+        if (ch.isLower() || ch.isUpper() || ch.isTitleCase())
+            return false;
         cifras = cifras || ch.isDigit();
+    }
     return cifras && (c.contains(QLatin1Char('.')) || c.contains(QLatin1Char(',')) || c.contains(QLatin1Char('-')));
 }
 
@@ -109,6 +114,16 @@ RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas,
     const auto ajeno = [&](const QString& texto) { return filtrado(texto) != texto; };
     RutasPrueba r;
     r.tecleado = Probar(conjunto, teclas, numero).aceptado;
+    if (!numero && AdmiteNumeroBienFormado(conjunto)) {
+        const QString& c = conjunto.caracteres();
+        const bool conSigno = c.contains(QLatin1Char('-'));
+        const bool conSeparadorPropio = c.contains(QLatin1Char('.')) || c.contains(QLatin1Char(','));
+        // Said when the sample tries them: that is when a "123-45" or a "1,2,3" is on show.
+        const auto probado = [&](char ch) { return teclas.contains(QLatin1Char(ch)) && c.contains(QLatin1Char(ch)); };
+        const bool prueba = probado('-') || probado('.') || probado(',');
+        r.signoLibre = prueba && conSigno;
+        r.separadorLibre = prueba && conSeparadorPropio;
+    }
     for (QChar ch : teclas) {
         const int k = cp1252::byteDe(ch);
         if ((k == 22 || k == 24 || k == 26) && (conRespaldo || conjunto.admite(k)))
@@ -154,23 +169,38 @@ RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas,
 }
 
 QString AvisoRutas(const RutasPrueba& rutas) {
+    QStringList partes;
+    if (rutas.tecleadoSinSimular)
+        partes << QStringLiteral("La prueba no simula Ctrl+Z, Ctrl+X ni Ctrl+V, que aqu\u00ED editan la caja.");
+    // Next to the typed sample it is about, before the routes below it. Short: the column has
+    // room for two lines, and the way out is named in it.
+    if (rutas.signoLibre && rutas.separadorLibre)
+        partes << QStringLiteral("Sin \u00ABN\u00FAmero bien formado\u00BB, el signo menos y el separador se aceptan "
+                                 "en cualquier lugar.");
+    else if (rutas.signoLibre)
+        partes << QStringLiteral(
+            "Sin \u00ABN\u00FAmero bien formado\u00BB, el signo menos se acepta en cualquier lugar.");
+    else if (rutas.separadorLibre)
+        partes << QStringLiteral(
+            "Sin \u00ABN\u00FAmero bien formado\u00BB, el separador se acepta en cualquier lugar.");
     QStringList abiertas;
     if (rutas.ctrlVDejaPasar)
         abiertas << QStringLiteral("Ctrl+V");
     if (rutas.sinTeclaDejaPasar)
         abiertas << QStringLiteral("May\u00FAs+Insert, el men\u00FA o arrastrando");
-    QString aviso = abiertas.isEmpty()
-                        ? QString()
-                        : QStringLiteral("Lo rechazado entra con ") + abiertas.join(QStringLiteral("; ")) + '.';
-    if (rutas.tecleadoSinSimular)
-        aviso = QStringLiteral("La prueba no simula Ctrl+Z, Ctrl+X ni Ctrl+V, que aqu\u00ED editan la caja. ") + aviso;
-    return aviso;
+    if (!abiertas.isEmpty())
+        partes << QStringLiteral("Lo rechazado entra con ") + abiertas.join(QStringLiteral("; ")) + '.';
+    return partes.join(QLatin1Char(' '));
 }
 
 QString ConsejoRutas(const RutasPrueba& rutas, bool respaldo) {
-    if (respaldo || !(rutas.ctrlVDejaPasar || rutas.sinTeclaDejaPasar))
-        return QString();
-    return QStringLiteral("Marque \u00ABFiltrar tambi\u00E9n lo pegado\u00BB para limpiarlo.");
+    QStringList consejos;
+    if (rutas.signoLibre || rutas.separadorLibre)
+        consejos << QStringLiteral(
+            "Marque \u00ABN\u00FAmero bien formado\u00BB para exigir un n\u00FAmero v\u00E1lido.");
+    if (!respaldo && (rutas.ctrlVDejaPasar || rutas.sinTeclaDejaPasar))
+        consejos << QStringLiteral("Marque \u00ABFiltrar tambi\u00E9n lo pegado\u00BB para limpiarlo.");
+    return consejos.join(QLatin1Char(' '));
 }
 
 } // namespace quertix

@@ -29,7 +29,8 @@ struct ReglasNumero {
 // counted as rejected; "." or "," that passes becomes the separator.
 ResultadoPrueba ProbarTeclas(const ConjuntoAceptado& conjunto, const QString& teclas, const ReglasNumero& numero);
 
-// Whether "Número bien formado" applies to a set: digits with a decimal separator or a minus.
+// Whether "Número bien formado" applies to a set: digits with a decimal separator or a minus,
+// and no letters.
 bool AdmiteNumeroBienFormado(const ConjuntoAceptado& conjunto);
 
 // What the same sample leaves in the generated TextBox by each way it can arrive. Typed, key
@@ -48,15 +49,21 @@ struct RutasPrueba {
     // then undoes, cuts or pastes, which the bench does not play: its typed result is then
     // not a promise, and it says so.
     bool tecleadoSinSimular = false;
+    // A set for numbers whose shape the handler does not keep ("Número bien formado" off), and a
+    // sample that tries its minus or its decimal separator: the box takes them anywhere and as
+    // often as they are typed, "123-45" and "1,2,3" alike.
+    bool signoLibre = false;
+    bool separadorLibre = false;
 };
 RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas, bool respaldo,
                         const ReglasNumero* numero = nullptr);
 
-// The plain word on the routes: which let rejected characters in, and whether the typed
-// result is no promise (empty when there is nothing to say). Short enough for two lines.
+// The plain word on the routes: whether the typed result is no promise, a minus or separator
+// taken anywhere without "Número bien formado", and which routes let rejected characters in
+// (empty when there is nothing to say). Short enough for two lines.
 QString AvisoRutas(const RutasPrueba& rutas);
-// The advice that goes with it: to tick the backstop, when a route lets rejected characters in
-// and it is off.
+// The advice that goes with it: to tick "Número bien formado" when the minus or the separator
+// is taken anywhere; to tick the backstop, when a route lets rejected characters in and it is off.
 QString ConsejoRutas(const RutasPrueba& rutas, bool respaldo);
 
 // A character as the rejected list shows it: control characters as their visible symbols.

@@ -28,7 +28,8 @@ inline QString numeros() { return QStringLiteral("1234567890"); }
 inline QString operadores() { return QString::fromUtf16(QUERTIX_OPERADORES); }
 inline QString signos() { return QString::fromUtf16(u" " QUERTIX_SIGNOS_SIN_ESPACIO); }
 
-inline QString tipoEmail() { return QStringLiteral("abcdefghijklmnopqrstuvwxyz@._"); }
+// Real addresses hold digits, hyphens in their domains and "+" tags: "juan.perez2@mail-x.com.ar".
+inline QString tipoEmail() { return QStringLiteral("abcdefghijklmnopqrstuvwxyz1234567890@._-+"); }
 inline QString tipoLiteralSimbolos() {
     return QString::fromUtf16(QUERTIX_MIN_TILDE QUERTIX_MAY_TILDE u" " QUERTIX_OPERADORES QUERTIX_SIGNOS_SIN_ESPACIO);
 }

@@ -21,6 +21,8 @@ private slots:
     void numeroBienFormado_data();
     void numeroBienFormado();
     void numeroPegado();
+    void avisoDeNumeroSinForma_data();
+    void avisoDeNumeroSinForma();
 };
 
 void TstBancoPrueba::muestras_data() {
@@ -39,6 +41,8 @@ void TstBancoPrueba::muestras_data() {
     QTest::newRow("comilla tecleada") << true << "\"a" << "a\"b\"" << "a\"\"" << "b";
     QTest::newRow("tabulador pegado") << true << "\tx" << "x\ty" << "x\t" << "y";
     QTest::newRow("email sin mayusculas") << false << e.sTipoEmail << "Ana@x.com" << "na@x.com" << "A";
+    QTest::newRow("email con cifras, guiones y mas") << false << e.sTipoEmail << "juan.perez2+ofertas@mail-x.com.ar"
+                                                     << "juan.perez2+ofertas@mail-x.com.ar" << "";
     QTest::newRow("letras sin espacio") << true << e.sLetrasTildeMin.trimmed() << QString::fromUtf16(u"\u00f1 \u00e1")
                                         << QString::fromUtf16(u"\u00f1\u00e1") << " ";
     QTest::newRow("fuera de la pagina de codigos") << true << "ab" << QString::fromUtf16(u"a\u4e2db") << "ab"
@@ -172,6 +176,8 @@ void TstBancoPrueba::numeroBienFormado() {
     reglas.separador = separador.at(0);
     QCOMPARE(ProbarTeclas(conjunto, teclas, reglas).aceptado, aceptado);
     QVERIFY(!AdmiteNumeroBienFormado(ConjuntoAceptado(e.sTipoLiteral)));
+    // Digits, full stops and a minus, but letters too: an address, not a number.
+    QVERIFY(!AdmiteNumeroBienFormado(ConjuntoAceptado(e.sTipoEmail)));
 }
 
 // A paste that breaks the number's shape leaves the box as it was; one that keeps it goes in.
@@ -188,6 +194,66 @@ void TstBancoPrueba::numeroPegado() {
     QCOMPARE(ProbarRutas(conjunto, "5-", true, &reglas).sinTecla, QString());
     QCOMPARE(ProbarRutas(conjunto, "1.234", true, &reglas).sinTecla, QString());
     QCOMPARE(ProbarRutas(conjunto, "1,2,3", false, &reglas).sinTecla, QString("1,2,3"));
+}
+
+void TstBancoPrueba::avisoDeNumeroSinForma_data() {
+    QTest::addColumn<QString>("componentes");
+    QTest::addColumn<bool>("forma"); // "Número bien formado" marked
+    QTest::addColumn<bool>("respaldo");
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("aviso");
+    QTest::addColumn<QString>("consejo");
+    EstadoPrincipal e;
+    GuardarClasesFijas(e);
+    const auto T = [](const char16_t* s) { return QString::fromUtf16(s); };
+    const QString menos = T(u"Sin \u00abN\u00famero bien formado\u00bb, el signo menos se acepta en cualquier lugar.");
+    const QString separador =
+        T(u"Sin \u00abN\u00famero bien formado\u00bb, el separador se acepta en cualquier lugar.");
+    const QString ambos =
+        T(u"Sin \u00abN\u00famero bien formado\u00bb, el signo menos y el separador se aceptan en cualquier lugar.");
+    const QString marque = T(u"Marque \u00abN\u00famero bien formado\u00bb para exigir un n\u00famero v\u00e1lido.");
+    const QString rutas = T(u"Lo rechazado entra con May\u00fas+Insert, el men\u00fa o arrastrando.");
+    const QString filtrar = T(u"Marque \u00abFiltrar tambi\u00e9n lo pegado\u00bb para limpiarlo.");
+    const QString nada;
+    QTest::newRow("enteros: un menos en medio") << e.sTipoEnteros << false << true << "123-45" << "123-45" << menos
+                                                << marque;
+    QTest::newRow("decimales: dos separadores") << e.sTipoDecimales << false << true << "1,2,3" << "1,2,3" << ambos
+                                                << marque;
+    QTest::newRow("decimales: un negativo bien escrito tambien")
+        << e.sTipoDecimales << false << true << "-12,5" << "-12,5" << ambos << marque;
+    QTest::newRow("cifras con punto: solo el separador")
+        << e.sNumeros + "." << false << true << "1.2.3" << "1.2.3" << separador << marque;
+    QTest::newRow("antes de las rutas abiertas") << e.sTipoEnteros << false << false << "1a-2" << "1-2"
+                                                 << menos + ' ' + rutas << marque + ' ' + filtrar;
+    // Nothing to say: a sample without them, a separator the set refuses, the shape kept, no number.
+    QTest::newRow("enteros: sin menos en la muestra") << e.sTipoEnteros << false << true << "123" << "123" << nada
+                                                      << nada;
+    QTest::newRow("decimales: el punto no entra") << e.sTipoDecimales << false << true << "1.5" << "15" << nada << nada;
+    QTest::newRow("con numero bien formado") << e.sTipoDecimales << true << true << "1,2,3" << "1,23" << nada << nada;
+    QTest::newRow("e-mail no es un numero") << e.sTipoEmail << true << true << "a-2.c" << "a-2.c" << nada << nada;
+    QTest::newRow("literal con simbolos no es un numero")
+        << e.sTipoLiteralSimbolos << false << true << "a-b,c" << "a-b,c" << nada << nada;
+}
+
+// With "Número bien formado" off a number set takes its minus and separator anywhere: the route
+// line says so when the sample tries them, naming the option, and its advice says what it does.
+void TstBancoPrueba::avisoDeNumeroSinForma() {
+    QFETCH(QString, componentes);
+    QFETCH(bool, forma);
+    QFETCH(bool, respaldo);
+    QFETCH(QString, teclas);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, aviso);
+    QFETCH(QString, consejo);
+    const ConjuntoAceptado conjunto(componentes);
+    // As the window asks: the shape only where the option is marked and applies.
+    const ReglasNumero reglas{0, QLatin1Char(',')};
+    const bool conForma = forma && AdmiteNumeroBienFormado(conjunto);
+    const RutasPrueba r = ProbarRutas(conjunto, teclas, respaldo, conForma ? &reglas : nullptr);
+    QCOMPARE(r.tecleado, tecleado);
+    QCOMPARE(AvisoRutas(r), aviso);
+    QCOMPARE(ConsejoRutas(r, respaldo), consejo);
 }
 
 QTEST_APPLESS_MAIN(TstBancoPrueba)

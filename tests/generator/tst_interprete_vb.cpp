@@ -281,6 +281,8 @@ private slots:
     void rechazaLoQueNoConoce_data();
     void rechazaLoQueNoConoce();
     void tecleoAlAzarComoElBanco();
+    void direccionDeCorreoEntera_data();
+    void direccionDeCorreoEntera();
 };
 
 void TstInterpreteVB::manejadoresGenerados_data() {
@@ -489,6 +491,44 @@ void TstInterpreteVB::numeroBienFormado() {
     for (const MensajeVB& m : vb.mensajes())
         vistos << m.texto;
     QCOMPARE(vistos, mensajes);
+}
+
+void TstInterpreteVB::direccionDeCorreoEntera_data() {
+    QTest::addColumn<bool>("numero");   // "Número bien formado" marked, as a preference left on
+    QTest::addColumn<bool>("respaldo"); // "Filtrar también lo pegado"
+    QTest::addColumn<bool>("pegada");   // pasted with Shift+Insert instead of typed
+    QTest::newRow("tecleada") << false << false << false;
+    QTest::newRow("tecleada con numero bien formado marcado") << true << false << false;
+    QTest::newRow("tecleada con respaldo") << false << true << false;
+    QTest::newRow("pegada con respaldo y numero bien formado") << true << true << true;
+}
+
+// A real address goes into an "E-Mail" TextBox whole: its digits, the hyphen of its domain, a
+// "+" tag, every full stop, whichever other options are left on.
+void TstInterpreteVB::direccionDeCorreoEntera() {
+    QFETCH(bool, numero);
+    QFETCH(bool, respaldo);
+    QFETCH(bool, pegada);
+    const QString direccion = QStringLiteral("juan.perez2+ofertas@mail-x.com.ar");
+    Opciones o;
+    o.caracteres = fijas::tipoEmail();
+    o.mensaje = true;
+    o.numero = numero;
+    o.respaldo = respaldo;
+    const ConjuntoAceptado c(o.caracteres);
+    const QString codigo = Codigo(c, o);
+    InterpreteVB vb(codigo, Formulario(o));
+    QVERIFY2(vb.valido(), qPrintable(vb.error() + QLatin1Char('\n') + codigo));
+    QVERIFY2(pegada ? vb.pegar(direccion) : Teclear(vb, direccion), qPrintable(vb.error()));
+    QCOMPARE(vb.texto(), direccion);
+    QVERIFY(vb.mensajes().isEmpty());
+    // The bench promises the same, by the route taken.
+    const std::optional<ReglasNumero> reglas = Reglas(c, o);
+    const RutasPrueba r = ProbarRutas(c, direccion, respaldo, reglas ? &*reglas : nullptr);
+    QCOMPARE(pegada ? r.sinTecla : r.tecleado, direccion);
+    // Capitals are still refused.
+    QVERIFY(Teclear(vb, QStringLiteral("X")));
+    QCOMPARE(vb.texto(), direccion);
 }
 
 // Our own handlers, for what the generator does not write yet but the model must get right:

@@ -39,7 +39,8 @@ void TstClasesFijas::cadenas_data() {
     QTest::newRow("sOperadores") << e.sOperadores << QString("-+*/%#$\\^<>") << 11 << false;
     QTest::newRow("sSignos") << e.sSignos
                              << QString::fromUtf16(u" ,.;:_()\u00bf?\u00a1!&@{}[]\u00ba\u00aa|") << 21 << false;
-    QTest::newRow("sTipoEmail") << e.sTipoEmail << QString("abcdefghijklmnopqrstuvwxyz@._") << 29 << false;
+    QTest::newRow("sTipoEmail") << e.sTipoEmail << QString("abcdefghijklmnopqrstuvwxyz1234567890@._-+") << 41
+                                << false;
     QTest::newRow("sTipoLiteralSimbolos")
         << e.sTipoLiteralSimbolos
         << minT + mayT + " " + "-+*/%#$\\^<>" + QString::fromUtf16(u",.;:_()\u00bf?\u00a1!&@{}[]\u00ba\u00aa|") << 98

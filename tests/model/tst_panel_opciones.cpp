@@ -183,7 +183,7 @@ void TstPanelOpciones::presets_data() {
     QTest::newRow("Literal con Simbolos") << 1 << QString::fromUtf16(u"Literal con S\u00edmbolos") << 98;
     QTest::newRow("Enteros") << 2 << "Enteros" << 11;
     QTest::newRow("Decimales") << 3 << "Decimales" << 12;
-    QTest::newRow("E-Mail") << 4 << "E-Mail" << 29;
+    QTest::newRow("E-Mail") << 4 << "E-Mail" << 41;
     QTest::newRow("Password") << 5 << "Password" << 63;
 }
 

@@ -920,7 +920,7 @@ void TstVentana::bancoDePrueba() {
     QCOMPARE(probar->text(), QString("12-3"));
     QCOMPARE(rechazados->text(), QString("a x"));
     // Another preset: the same keys decided again.
-    emit v.hijo<QComboBox>("cmbTipos")->activated(4); // E-Mail
+    emit v.hijo<QComboBox>("cmbTipos")->activated(0); // Literal
     QCOMPARE(probar->text(), QString("ax"));
     QCOMPARE(rechazados->text(), QString("1 2 - 3"));
     // Manual mode with nothing ticked: read-only, nothing kept.
