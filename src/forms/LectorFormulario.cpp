@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -97,7 +98,8 @@ bool LecturaFormulario::declara(const QString& nombreProcedimiento) const {
 
 namespace {
 // The first control of each name that `vale` takes, in file order.
-template <typename Condicion> QList<ControlFormulario> UnoPorNombre(const QList<ControlFormulario>& controles, Condicion vale) {
+template <typename Condicion>
+QList<ControlFormulario> UnoPorNombre(const QList<ControlFormulario>& controles, Condicion vale) {
     QList<ControlFormulario> lista;
     QSet<QString> vistos;
     for (const auto& c : controles) {
@@ -152,7 +154,15 @@ bool esEspacio(char c) {
 // letter in either encoding: in Windows-1252 a byte is a character, in UTF-8 no byte of a
 // longer sequence is ASCII, so the structure of a line can be read on its bytes whatever its
 // encoding. Property names add ".", "(" and ")" ("Tab(0).Control(1)").
-enum : unsigned char { kNombre = 1, kInicial = 2, kPropiedad = 4, kClase = 8, kSoloPropiedad = 16, kDeclara = 32 };
+enum : unsigned char {
+    kNombre = 1,
+    kInicial = 2,
+    kPropiedad = 4,
+    kClase = 8,
+    kSoloPropiedad = 16,
+    kDeclara = 32,
+    kCierra = 64,
+};
 
 struct TablaBytes {
     unsigned char clase[256] = {};
@@ -166,10 +176,13 @@ struct TablaBytes {
                 letra && c < 0x80 && (minuscula == 'b' || minuscula == 'e' || minuscula == 'i' || minuscula == 'a');
             // Private, Public, Friend, Static, Sub, Function and Property start with these.
             const bool declara = letra && c < 0x80 && (minuscula == 'p' || minuscula == 'f' || minuscula == 's');
-            clase[c] = static_cast<unsigned char>(
-                (nombre ? kNombre | kPropiedad | kClase : 0) | (letra ? kInicial : 0) | (c == '.' ? kClase : 0) |
-                (c == '.' || c == '(' || c == ')' ? kPropiedad : 0) |
-                ((letra || c == '_') && !clave ? kSoloPropiedad : 0) | (declara ? kDeclara : 0));
+            // End Sub, End Function and End Property.
+            const bool cierra = letra && c < 0x80 && minuscula == 'e';
+            clase[c] = static_cast<unsigned char>((nombre ? kNombre | kPropiedad | kClase : 0) |
+                                                  (letra ? kInicial : 0) | (c == '.' ? kClase : 0) |
+                                                  (c == '.' || c == '(' || c == ')' ? kPropiedad : 0) |
+                                                  ((letra || c == '_') && !clave ? kSoloPropiedad : 0) |
+                                                  (declara ? kDeclara : 0) | (cierra ? kCierra : 0));
         }
     }
 };
@@ -269,47 +282,100 @@ bool esAscii(const char* p, const char* f) {
     return true;
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// The length of the strict UTF-8 sequence that starts at u with a byte of 0x80 or more (no
+// overlong forms, no surrogates, nothing past U+10FFFF), or 0 when none does before fin.
+int largoUtf8(const unsigned char* u, const unsigned char* fin) {
+    const unsigned char c = *u;
+    int siguen = 0;
+    unsigned char min = 0x80, max = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        siguen = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        siguen = 2;
+        if (c == 0xE0)
+            min = 0xA0;
+        else if (c == 0xED)
+            max = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        siguen = 3;
+        if (c == 0xF0)
+            min = 0x90;
+        else if (c == 0xF4)
+            max = 0x8F;
+    } else {
+        return 0;
+    }
+    if (fin - u <= siguen)
+        return 0;
+    if (u[1] < min || u[1] > max)
+        return 0;
+    for (int i = 2; i <= siguen; ++i) {
+        if (u[i] < 0x80 || u[i] > 0xBF)
+            return 0;
+    }
+    return siguen + 1;
+}
+
 bool esUtf8(const char* p, const char* f) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     const auto* fin = reinterpret_cast<const unsigned char*>(f);
     while (u < fin) {
-        const unsigned char c = *u;
-        if (c < 0x80) {
+        if (*u < 0x80) {
             ++u;
             continue;
         }
-        int siguen = 0;
-        unsigned char min = 0x80, max = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            siguen = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            siguen = 2;
-            if (c == 0xE0)
-                min = 0xA0;
-            else if (c == 0xED)
-                max = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            siguen = 3;
-            if (c == 0xF0)
-                min = 0x90;
-            else if (c == 0xF4)
-                max = 0x8F;
-        } else {
+        const int n = largoUtf8(u, fin);
+        if (n == 0)
             return false;
-        }
-        if (fin - u <= siguen)
-            return false;
-        if (u[1] < min || u[1] > max)
-            return false;
-        for (int i = 2; i <= siguen; ++i) {
-            if (u[i] < 0x80 || u[i] > 0xBF)
-                return false;
-        }
-        u += siguen + 1;
+        u += n;
     }
     return true;
 }
+
+// Whether a whole file is UTF-8, found out on the blocks the reader has just split into
+// lines, while the processor's cache still holds them: no pass over the file of its own.
+// Blocks end after a line break, which no UTF-8 sequence holds, so none is cut between two.
+class VigiaUtf8 {
+public:
+    void mirar(const char* p, const char* f) {
+        if (m_invalido)
+            return;
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
+        const auto* fin = reinterpret_cast<const unsigned char*>(f);
+        while (u < fin) {
+#if defined(__SSE2__)
+            // Most of any form is ASCII: sixteen bytes at a time until one is not.
+            while (fin - u >= 16 && !_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u))))
+                u += 16;
+            if (u == fin)
+                break;
+#endif
+            if (*u < 0x80) {
+                ++u;
+                continue;
+            }
+            const int n = largoUtf8(u, fin);
+            if (n == 0) {
+                m_invalido = true;
+                return;
+            }
+            m_altos = true;
+            u += n;
+        }
+    }
+    // Valid throughout, with something outside ASCII.
+    bool utf8() const {
+        return m_altos && !m_invalido;
+    }
+    // Once a byte was not UTF-8, the rest of the file need not be looked at.
+    bool descartado() const {
+        return m_invalido;
+    }
+
+private:
+    bool m_invalido = false;
+    bool m_altos = false;
+};
 
 // A line that is valid UTF-8 and has non-ASCII bytes was saved as UTF-8; any other was saved
 // by Visual Basic, in Windows-1252. Forms touched by a modern editor mix the two.
@@ -411,6 +477,103 @@ private:
     Codificacion m_c = Codificacion::Ascii;
 };
 
+// ----- The text of a procedure
+
+// A procedure is told from another of the same name by a print of its bytes, taken as they
+// stream past, a buffer at a time: the form is never held, no line costs anything of its own,
+// and two procedures are compared as two numbers. The bytes go into four lanes, 32 a step, with
+// the rounds of XXH64 (a multiplication by an odd number, a rotation, another multiplication:
+// each undone by another, so two different words never lead one state to the same state);
+// the steps are filled however the bytes were cut into pieces, so the same bytes always give
+// the same print. The last, short step is padded with zeros and the length closes the print.
+class Huella {
+public:
+    void empezar() {
+        m_v[0] = kP1 + kP2;
+        m_v[1] = kP2;
+        m_v[2] = 0;
+        m_v[3] = 0 - kP1;
+        m_largo = 0;
+        m_enEspera = 0;
+    }
+    void sumar(const char* p, const char* f) {
+        auto n = static_cast<std::size_t>(f - p);
+        m_largo += n;
+        if (m_enEspera > 0) {
+            const std::size_t faltan = std::min(n, kPaso - m_enEspera);
+            std::memcpy(m_espera + m_enEspera, p, faltan);
+            m_enEspera += faltan;
+            p += faltan;
+            n -= faltan;
+            if (m_enEspera < kPaso)
+                return;
+            pasos(m_espera, 1);
+            m_enEspera = 0;
+        }
+        const std::size_t enteros = n / kPaso;
+        pasos(p, enteros);
+        p += enteros * kPaso;
+        n -= enteros * kPaso;
+        std::memcpy(m_espera, p, n);
+        m_enEspera = n;
+    }
+    // The print of everything given since empezar().
+    quint64 valor() const {
+        char ultimo[kPaso] = {};
+        std::memcpy(ultimo, m_espera, m_enEspera);
+        quint64 v[4];
+        for (int i = 0; i < 4; ++i)
+            v[i] = ronda(m_v[i], leer(ultimo + 8 * i));
+        quint64 h = m_largo * kP5;
+        for (const quint64 x : v)
+            h = (h ^ ronda(0, x)) * kP1 + kP4;
+        h ^= h >> 33;
+        h *= kP2;
+        h ^= h >> 29;
+        h *= kP3;
+        return h ^ (h >> 32);
+    }
+
+private:
+    static constexpr std::size_t kPaso = 32;
+    static constexpr quint64 kP1 = 0x9E3779B185EBCA87ULL;
+    static constexpr quint64 kP2 = 0xC2B2AE3D27D4EB4FULL;
+    static constexpr quint64 kP3 = 0x165667B19E3779F9ULL;
+    static constexpr quint64 kP4 = 0x85EBCA77C2B2AE63ULL;
+    static constexpr quint64 kP5 = 0x27D4EB2F165667C5ULL;
+
+    static quint64 ronda(quint64 v, quint64 w) {
+        v += w * kP2;
+        v = (v << 31) | (v >> 33);
+        return v * kP1;
+    }
+    static quint64 leer(const char* p) {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    // In locals: the bytes read could be the lanes themselves as far as the compiler knows,
+    // and it would keep them in memory.
+    void pasos(const char* p, std::size_t cuantos) {
+        quint64 v0 = m_v[0], v1 = m_v[1], v2 = m_v[2], v3 = m_v[3];
+        for (; cuantos > 0; --cuantos, p += kPaso) {
+            v0 = ronda(v0, leer(p));
+            v1 = ronda(v1, leer(p + 8));
+            v2 = ronda(v2, leer(p + 16));
+            v3 = ronda(v3, leer(p + 24));
+        }
+        m_v[0] = v0;
+        m_v[1] = v1;
+        m_v[2] = v2;
+        m_v[3] = v3;
+    }
+
+    quint64 m_v[4] = {};
+    quint64 m_largo = 0;
+    std::size_t m_enEspera = 0;
+    char m_espera[kPaso] = {};
+};
+
 // ----- Code
 
 // Where the " _" that continues the line on the next one starts, or null when it does not
@@ -430,6 +593,15 @@ const char* marcaDeContinuacion(const char* p, const char* f) {
 // Private, Public, Friend, Static, Sub, Function, Property. Every other line is let go at once.
 bool puedeDeclarar(const char* p, const char* f) {
     p = saltarEspacios(p, f);
+    return p < f && (kBytes.clase[static_cast<unsigned char>(*p)] & kDeclara);
+}
+// Whether the statement at p, which starts with an E, may close a procedure: "End " and a word
+// that starts like Sub, Function or Property. End If, Else, Exit and the like are let go after
+// four bytes.
+bool puedeCerrar(const char* p, const char* f) {
+    if (f - p < 5 || (p[1] | 0x20) != 'n' || (p[2] | 0x20) != 'd' || !esEspacio(p[3]))
+        return false;
+    p = saltarEspacios(p + 4, f);
     return p < f && (kBytes.clase[static_cast<unsigned char>(*p)] & kDeclara);
 }
 
@@ -492,6 +664,21 @@ Declaracion declaracionEn(const char* p, const char* f) {
     return d;
 }
 
+// Whether the statement is the End that closes a procedure of that kind: End Sub, End
+// Function, or End Property for a Get, a Let or a Set.
+bool cierra(const char* p, const char* f, const QString* tipo) {
+    p = saltarEspacios(p, f);
+    const char* q = tras(p, f, "end");
+    if (!q || q == f || !esEspacio(*q))
+        return false;
+    p = saltarEspacios(q, f);
+    if (tipo == &kSub)
+        return tras(p, f, "sub") != nullptr;
+    if (tipo == &kFunction)
+        return tras(p, f, "function") != nullptr;
+    return tras(p, f, "property") != nullptr;
+}
+
 // ----- Messages
 
 // A read error in the user's words: the shared ones, but for the two a read says otherwise.
@@ -505,7 +692,6 @@ QString motivoDeLectura(int error) {
         return motivoDeError(error);
     }
 }
-
 
 // The two endings of the messages for a file that is no form, after "La línea N ..." and after
 // "El archivo ...".
@@ -588,15 +774,27 @@ public:
             Linea l(p, f);
             return descripcion(l, q);
         }
-        if (m_parte == Parte::Codigo && !m_continua && !puedeDeclarar(p, f) && !marcaDeContinuacion(p, f))
-            return true;
+        if (m_parte == Parte::Codigo && !m_continua) {
+            const char* q = saltarEspacios(p, f);
+            const unsigned char clase = q < f ? kBytes.clase[static_cast<unsigned char>(*q)] & m_atento : 0;
+            if (!clase && !marcaDeContinuacion(p, f))
+                return true;
+            if (clase == kCierra && !marcaDeContinuacion(p, f)) {
+                cerrarSiEsElFin(q, f);
+                return true;
+            }
+        }
         return otraLinea(p, f);
     }
+    // The lines up to `hasta` are about to leave the buffer, and what follows them to start at
+    // `nuevo`: what they hold of a procedure still open goes into its print now.
+    void antesDeMover(const char* hasta, const char* nuevo);
     // Whether this many more lines still fit in a line number.
     bool cabenLineas(qsizetype cuantas) const { return m_linea <= INT_MAX - cuantas; }
     void demasiadasLineas();
-    // The source has no more.
-    void fin();
+    // The source has no more: `saltosCrLf` of its line breaks were CR LF, its last line had a
+    // line break or not, and it was UTF-8 or not.
+    void fin(qsizetype saltosCrLf, bool terminaConSalto, bool utf8);
     void lineaDemasiadoLarga();
     void errorDeLectura(const QString& motivo);
 
@@ -626,7 +824,8 @@ private:
     bool faltaEnd(const Bloque& b, int linea);
     QString clase(const char* p, const char* f, Linea& l);
 
-    void declarar(const char* p, const char* f, Linea& l, int linea);
+    bool declarar(const char* p, const char* f, Linea& l, int linea);
+    void cerrarSiEsElFin(const char* p, const char* f);
     void declararCabeza();
     void agregarACabeza(Linea& l, const char* hasta);
 
@@ -648,6 +847,19 @@ private:
     bool m_cabezaUtil = false;
     int m_lineaCabeza = 0;
     std::string m_cabeza; // the statement's code so far, always as UTF-8
+
+    // The procedure whose End has not come yet (in m_r.procedimientos), or -1; its kind, and
+    // the print of its lines so far.
+    qsizetype m_abierto = -1;
+    const QString* m_tipoAbierto = nullptr;
+    // What the first letter of a line of code is looked at for: a declaration, and an End
+    // while a procedure is open.
+    unsigned char m_atento = kDeclara;
+    Huella m_huella;
+    const char* m_desde = nullptr; // in the buffer: the first of its bytes not yet printed
+    // The same for a continued statement that may be a declaration, from its first line on.
+    Huella m_huellaCabeza;
+    const char* m_desdeCabeza = nullptr;
 };
 
 bool Analizador::fallar(int linea, const QString& mensaje) {
@@ -959,14 +1171,33 @@ bool Analizador::trasDescripcion(Linea& l) {
     return true;
 }
 
-void Analizador::declarar(const char* p, const char* f, Linea& l, int linea) {
+// A declaration opens a procedure; one still open has then lost its End, and keeps no text.
+bool Analizador::declarar(const char* p, const char* f, Linea& l, int linea) {
     const Declaracion d = declaracionEn(p, f);
     if (!d.tipo)
-        return;
+        return false;
     ProcedimientoFormulario& proc = m_r.procedimientos.emplaceBack();
     proc.nombre = l.texto(d.nombre, d.finNombre);
     proc.tipo = *d.tipo;
     proc.linea = linea;
+    m_abierto = m_r.procedimientos.size() - 1;
+    m_tipoAbierto = d.tipo;
+    m_atento = kDeclara | kCierra;
+    return true;
+}
+
+// Away from the loop that finds the lines: it is met once a procedure, and on the few lines
+// inside one that start with an E.
+Q_NEVER_INLINE void Analizador::cerrarSiEsElFin(const char* p, const char* f) {
+    p = saltarEspacios(p, f);
+    if (!puedeCerrar(p, f) || !cierra(p, f, m_tipoAbierto))
+        return;
+    ProcedimientoFormulario& proc = m_r.procedimientos[m_abierto];
+    proc.lineaFin = m_linea;
+    m_huella.sumar(m_desde, f);
+    proc.huella = m_huella.valor();
+    m_abierto = -1;
+    m_atento = kDeclara;
 }
 
 void Analizador::agregarACabeza(Linea& l, const char* hasta) {
@@ -991,7 +1222,10 @@ void Analizador::declararCabeza() {
     const char* p = m_cabeza.data();
     const char* f = p + m_cabeza.size();
     Linea l(p, f);
-    declarar(p, f, l, m_lineaCabeza);
+    if (declarar(p, f, l, m_lineaCabeza)) {
+        m_huella = m_huellaCabeza;
+        m_desde = m_desdeCabeza;
+    }
 }
 
 // Only the start of a logical line can declare a procedure, and neither a string nor a
@@ -1005,13 +1239,20 @@ void Analizador::codigo(Linea& l) {
     if (!m_continua) {
         if (!marca) {
             // The common case: a whole statement on its line.
-            declarar(l.p, l.f, l, m_linea);
+            if (declarar(l.p, l.f, l, m_linea)) {
+                m_huella.empezar();
+                m_desde = l.p;
+            }
             return;
         }
         m_continua = true;
         m_lineaCabeza = m_linea;
         m_cabeza.clear();
         m_cabezaUtil = puedeDeclarar(l.p, marca);
+        if (m_cabezaUtil) {
+            m_huellaCabeza.empezar();
+            m_desdeCabeza = l.p;
+        }
         agregarACabeza(l, marca);
         return;
     }
@@ -1022,7 +1263,12 @@ void Analizador::codigo(Linea& l) {
     }
 }
 
-void Analizador::fin() {
+void Analizador::fin(qsizetype saltosCrLf, bool terminaConSalto, bool utf8) {
+    m_r.lineas = m_linea;
+    m_r.terminaConSalto = terminaConSalto;
+    const qsizetype saltosLf = (terminaConSalto ? m_linea : m_linea - 1) - saltosCrLf;
+    m_r.salto = saltosLf > saltosCrLf ? SaltoDeLinea::Lf : SaltoDeLinea::CrLf;
+    m_r.utf8 = utf8;
     switch (m_parte) {
     case Parte::Inicio:
         fallar(0, m_linea > 0 ? QStringLiteral("El archivo solo tiene líneas en blanco: %1.").arg(kNoEsFormularioTras)
@@ -1049,6 +1295,17 @@ void Analizador::fin() {
     }
 }
 
+void Analizador::antesDeMover(const char* hasta, const char* nuevo) {
+    if (m_abierto >= 0) {
+        m_huella.sumar(m_desde, hasta);
+        m_desde = nuevo;
+    }
+    if (m_continua && m_cabezaUtil) {
+        m_huellaCabeza.sumar(m_desdeCabeza, hasta);
+        m_desdeCabeza = nuevo;
+    }
+}
+
 void Analizador::lineaDemasiadoLarga() {
     fallar(m_linea + 1,
            QStringLiteral("La línea %1 pasa de %2 MiB: %3.").arg(m_linea + 1).arg(kBuffer >> 20).arg(kNoEsFormulario));
@@ -1072,22 +1329,50 @@ void leerLineas(Fuente& fuente, Analizador& a) {
     char* const buf = memoria.get();
     qsizetype inicio = 0, fin = 0, buscado = 0;
     bool agotada = false;
-    const auto sinCr = [](const char* p, const char* f) { return (f > p && f[-1] == '\r') ? f - 1 : f; };
-    for (;;) {
+    // How the file breaks its lines and whether it is UTF-8, noted on the way. The bytes are
+    // looked at for UTF-8 only when some byte outside ASCII has been seen among them, which the
+    // search for line breaks finds out along the way: in a file of ASCII alone, never.
+    qsizetype saltosCrLf = 0;
+    VigiaUtf8 utf8;
+    bool altosPorMirar = false;
+    const auto sinCr = [&saltosCrLf](const char* p, const char* f) {
+        if (f > p && f[-1] == '\r') {
+            ++saltosCrLf;
+            return f - 1;
+        }
+        return f;
+    };
 #if defined(__SSE2__)
-        // Sixteen bytes at a time, each line break found by its bit: lines are short, and a
-        // search started afresh for each one would cost more than the line itself.
+    // Sixteen bytes at a time, each line break found by its bit: lines are short, and a search
+    // started afresh for each one would cost more than the line itself. While the file may
+    // still be UTF-8, the same blocks tell whether any byte is outside ASCII. False once the
+    // analyser says to stop.
+    const auto buscarSaltos = [&](auto conAltos) {
         const __m128i salto = _mm_set1_epi8('\n');
+        __m128i altos = _mm_setzero_si128();
         for (; fin - buscado >= 16; buscado += 16) {
             const __m128i bloque = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + buscado));
+            if constexpr (decltype(conAltos)::value)
+                altos = _mm_or_si128(altos, bloque);
             for (auto saltos = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bloque, salto))); saltos;
                  saltos &= saltos - 1) {
                 const char* finLinea = buf + buscado + qCountTrailingZeroBits(saltos);
                 if (!a.linea(buf + inicio, sinCr(buf + inicio, finLinea)))
-                    return;
+                    return false;
                 inicio = finLinea + 1 - buf;
             }
         }
+        if constexpr (decltype(conAltos)::value)
+            altosPorMirar |= _mm_movemask_epi8(altos) != 0 || !esAscii(buf + buscado, buf + fin);
+        return true;
+    };
+#endif
+    for (;;) {
+#if defined(__SSE2__)
+        if (!(utf8.descartado() ? buscarSaltos(std::false_type()) : buscarSaltos(std::true_type())))
+            return;
+#else
+        altosPorMirar = true;
 #endif
         while (const auto* finLinea = static_cast<const char*>(
                    std::memchr(buf + buscado, '\n', static_cast<std::size_t>(fin - buscado)))) {
@@ -1096,14 +1381,25 @@ void leerLineas(Fuente& fuente, Analizador& a) {
             inicio = buscado = finLinea + 1 - buf;
         }
         buscado = fin;
+        if (altosPorMirar && !utf8.descartado()) {
+            utf8.mirar(buf, buf + inicio);
+            altosPorMirar = !esAscii(buf + inicio, buf + fin);
+        }
         if (agotada) {
             // The last line, when the file does not end with a line break.
-            if (inicio < fin && !a.linea(buf + inicio, sinCr(buf + inicio, buf + fin)))
-                return;
-            a.fin();
+            const bool sinSalto = inicio < fin;
+            if (sinSalto) {
+                if (altosPorMirar && !utf8.descartado())
+                    utf8.mirar(buf + inicio, buf + fin);
+                const char* f = buf + fin;
+                if (!a.linea(buf + inicio, f > buf + inicio && f[-1] == '\r' ? f - 1 : f))
+                    return;
+            }
+            a.fin(saltosCrLf, !sinSalto, utf8.utf8());
             return;
         }
         if (inicio > 0) {
+            a.antesDeMover(buf + inicio, buf);
             std::memmove(buf, buf + inicio, static_cast<std::size_t>(fin - inicio));
             fin -= inicio;
             buscado -= inicio;
@@ -1170,11 +1466,15 @@ LecturaFormulario LeerFormulario(const QString& ruta) {
 }
 
 LecturaFormulario LeerCodigo(const QString& codigo) {
+    // As UTF-8, which the reader tells from Windows-1252 line by line.
+    return LeerCodigo(codigo.toUtf8());
+}
+
+LecturaFormulario LeerCodigo(const QByteArray& codigo) {
     LecturaFormulario r;
     Analizador a(r, QString());
     a.empezarEnElCodigo();
-    // As UTF-8, which the reader tells from Windows-1252 line by line.
-    QByteArray bytes = codigo.toUtf8();
+    QByteArray bytes = codigo;
     QBuffer origen(&bytes);
     origen.open(QIODevice::ReadOnly);
     FuenteDispositivo fuente(origen);

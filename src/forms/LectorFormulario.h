@@ -40,7 +40,21 @@ struct ProcedimientoFormulario {
     QString nombre; // as written, without a type character ("Total" for "Function Total$")
     QString tipo;   // "Sub", "Function", "Property Get", "Property Let" or "Property Set"
     int linea = 0;  // line its declaration starts on (the first, when it is continued with " _")
+    // The line of the End Sub, End Function or End Property that closes it; 0 when the code
+    // has none for it (it ends the file, or another declaration comes first).
+    int lineaFin = 0;
+    // A print of its text as the file holds it: its bytes from the start of the line its
+    // declaration starts on to the end of its End line, that line's break left out, the
+    // breaks between its lines as they are. The same bytes give the same print; two different
+    // texts share one about once in 2^64. Only meaningful with lineaFin.
+    quint64 huella = 0;
+
+    // Whether its whole text was read, so that it can be told apart from another one.
+    bool tieneTexto() const { return lineaFin > 0; }
 };
+
+// The line break most of a file's lines end with.
+enum class SaltoDeLinea { CrLf, Lf };
 
 // What was read. Reading stops at the first fault, and the lists keep everything read before
 // it, so a caller can still show what a damaged form holds; but only an ok reading says the
@@ -53,6 +67,16 @@ struct LecturaFormulario {
     QString clase;                      // of the form's own block: "VB.Form", "VB.UserControl"...
     QList<ControlFormulario> controles; // in file order, every array member on its own
     QList<ProcedimientoFormulario> procedimientos; // in file order
+
+    // How the file is written, for what is appended to it later (noted for a reading that
+    // reached the end of the file): the line break more of its lines end with (CR LF when as
+    // many end with LF, or when none has a line break), and whether it is UTF-8 (valid UTF-8
+    // throughout, with some character outside ASCII; a file of ASCII alone is not, and neither
+    // is any other). Both are noted while the file streams past, in no pass of their own.
+    SaltoDeLinea salto = SaltoDeLinea::CrLf;
+    bool utf8 = false;
+    int lineas = 0;               // the lines read; a last one without a line break counts too
+    bool terminaConSalto = false; // whether the last line read has its line break
 
     // Names are compared as Visual Basic compares them, without regard to case. The lookups
     // walk the lists: a form has at most a few hundred entries, and nothing here is kept hot.
@@ -87,8 +111,10 @@ namespace quertix {
 LecturaFormulario LeerFormulario(const QString& ruta);
 
 // The code part alone (no description before it), read with the same rules: what a piece of
-// code, such as the result pane, would add to a form.
+// code, such as the result pane, would add to a form. The text is read as UTF-8 with its own
+// line breaks; the bytes, as they are, for the prints of the code as a form would hold it.
 LecturaFormulario LeerCodigo(const QString& codigo);
+LecturaFormulario LeerCodigo(const QByteArray& bytes);
 
 // The same, from a device already open for reading, from where it stands to its end. A
 // sequential device is waited on until it has no more to give.

@@ -28,6 +28,20 @@ QStringList describir(const LecturaFormulario& r) {
     return lista;
 }
 
+// One procedure a line: "FIRST-LAST KIND NAME", LAST being the line of its End (0: none).
+QStringList extensiones(const LecturaFormulario& r) {
+    QStringList lista;
+    for (const auto& p : r.procedimientos)
+        lista << QStringLiteral("%1-%2 %3 %4").arg(p.linea).arg(p.lineaFin).arg(p.tipo, p.nombre);
+    return lista;
+}
+
+// The print of the first procedure of that name.
+quint64 huellaDe(const LecturaFormulario& r, const QString& nombre) {
+    const ProcedimientoFormulario* p = r.procedimiento(nombre);
+    return p && p->tieneTexto() ? p->huella : 0;
+}
+
 // One procedure a line: "LINE KIND NAME".
 QStringList declarados(const LecturaFormulario& r) {
     QStringList lista;
@@ -172,6 +186,12 @@ private slots:
     void codificacionPorLinea();
     void procedimientos_data();
     void procedimientos();
+    void finDeCadaProcedimiento_data();
+    void finDeCadaProcedimiento();
+    void huellaDelTexto();
+    void huellaIgualComoLlegueElArchivo();
+    void formaDelArchivo_data();
+    void formaDelArchivo();
     void formularioMal_data();
     void formularioMal();
     void rutasQueNoSonFormularios_data();
@@ -423,6 +443,184 @@ void TstLectorFormulario::procedimientos() {
     const LecturaFormulario r = leerBytes(bytes);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(declarados(r), esperados);
+}
+
+void TstLectorFormulario::finDeCadaProcedimiento_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("esperados");
+    QTest::newRow("cada clase hasta su End, con sangría, en minúsculas o con comentario")
+        << conCodigo({
+               "Private Sub txtA_KeyPress(KeyAscii As Integer)", // 5
+               "    If KeyAscii = 13 Then",                      // 6
+               "        Exit Sub",                               // 7
+               "    End If",                                     // 8
+               "End Sub",                                        // 9
+               "Public Function Total() As Long",                // 10
+               "    Select Case 1",                              // 11
+               "    End Select",                                 // 12
+               "  end function ' fin",                           // 13
+               "Property Get Valor() As Long",                   // 14
+               "End Property",                                   // 15
+               "Property Let Valor(ByVal v As Long)",            // 16
+               "End   Property",                                 // 17
+           })
+        << QStringList{"5-9 Sub txtA_KeyPress", "10-13 Function Total", "14-15 Property Get Valor",
+                       "16-17 Property Let Valor"};
+    QTest::newRow("un End de otra clase no cierra, ni End, Exit o End With") << conCodigo({
+                                                                                    "Private Sub Form_Load()", // 5
+                                                                                    "    With Me",             // 6
+                                                                                    "    End With",            // 7
+                                                                                    "    End",                 // 8
+                                                                                    "End Function",            // 9
+                                                                                    "    Exit Sub",            // 10
+                                                                                    "End Sub",                 // 11
+                                                                                })
+                                                                             << QStringList{"5-11 Sub Form_Load"};
+    QTest::newRow("sin su End: lo corta la declaración siguiente o el final del archivo")
+        << conCodigo({
+               "Private Sub txtA_Change()", // 5
+               "    x = 1",                 // 6
+               "Private Sub txtB_Change()", // 7
+               "End Sub",                   // 8
+               "Private Sub txtC_Change()", // 9
+               "    y = 2",                 // 10
+           })
+        << QStringList{"5-0 Sub txtA_Change", "7-8 Sub txtB_Change", "9-0 Sub txtC_Change"};
+    QTest::newRow("declaración partida con _ y un End Sub en un comentario o una cadena")
+        << conCodigo({
+               "Private Sub _",                         // 5
+               "   txtA_KeyPress(KeyAscii As Integer)", // 6
+               "    ' End Sub",                         // 7
+               "    s = \"End Sub\"",                   // 8
+               "End Sub",                               // 9
+           })
+        << QStringList{"5-9 Sub txtA_KeyPress"};
+}
+
+void TstLectorFormulario::finDeCadaProcedimiento() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, esperados);
+    const LecturaFormulario r = leerBytes(bytes);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(extensiones(r), esperados);
+}
+
+// The print stands for the procedure's bytes from its declaration to its End: the same bytes
+// print alike wherever they are and whatever surrounds them, in a form or read as code alone;
+// any byte of difference, or a line break of the other kind, prints otherwise.
+void TstLectorFormulario::huellaDelTexto() {
+    const QByteArrayList manejador = {"Private Sub txtA_KeyPress(KeyAscii As Integer)",
+                                      "    If InStr(\"0123456789\", Chr(KeyAscii)) = 0 Then KeyAscii = 0", "End Sub"};
+    const QByteArray texto = manejador.join("\r\n");
+    const LecturaFormulario solo = LeerCodigo(texto);
+    QVERIFY(solo.ok);
+    const quint64 h = huellaDe(solo, "txtA_KeyPress");
+    QVERIFY(h != 0);
+
+    const LecturaFormulario enFormulario =
+        leerBytes(conCodigo(QByteArrayList{"Option Explicit", "Private Sub Form_Load()", "End Sub"} + manejador +
+                            QByteArrayList{"", "Private Sub txtB_Change()", "End Sub"}));
+    QVERIFY2(enFormulario.ok, qPrintable(enFormulario.error));
+    QCOMPARE(huellaDe(enFormulario, "txtA_KeyPress"), h);
+    QVERIFY(huellaDe(enFormulario, "Form_Load") != h);
+    // As the pane's text is read: the same characters as UTF-8.
+    QCOMPARE(huellaDe(LeerCodigo(QString::fromLatin1(texto)), "txtA_KeyPress"), h);
+
+    const QList<QByteArray> otros = {
+        QByteArray(texto).replace("0123456789", "0123456780"),
+        QByteArray(texto).replace("Integer)", "Integer) "),
+        QByteArray(texto).replace("Private", "private"),
+        QByteArray(texto).replace("\r\n", "\n"),
+        QByteArray(texto).replace("End Sub", "    KeyAscii = 0\r\nEnd Sub"),
+    };
+    for (const QByteArray& otro : otros) {
+        const LecturaFormulario r = LeerCodigo(otro);
+        QVERIFY2(huellaDe(r, "txtA_KeyPress") != 0, otro.constData());
+        QVERIFY2(huellaDe(r, "txtA_KeyPress") != h, otro.constData());
+    }
+}
+
+// A procedure cut by the reader's refills, or arriving a few bytes at a time, prints as when
+// it is read at once.
+void TstLectorFormulario::huellaIgualComoLlegueElArchivo() {
+    QByteArray largo = "Private Sub txtLargo_KeyPress(KeyAscii As Integer)\r\n";
+    const int kLineas = 14000;
+    for (int i = 0; i < kLineas; ++i)
+        largo += "    s = s & \"" + QByteArray::number(i) + QByteArray(i % 37, 'x') + "\"\r\n";
+    largo += "End Sub";
+    QVERIFY(largo.size() > 3 * (128 << 10)); // over several reads
+    const quint64 h = huellaDe(LeerCodigo(largo), "txtLargo_KeyPress");
+    QVERIFY(h != 0);
+    QByteArrayList relleno;
+    for (int i = 0; i < 3000; ++i)
+        relleno << "' relleno " + QByteArray::number(i);
+    const QByteArray bytes = conCodigo(relleno + QByteArrayList{largo, "Private Sub Form_Load()", "End Sub"});
+    QTemporaryDir dir;
+    QVERIFY(escribir(dir.filePath("Largo.frm"), bytes));
+    QCOMPARE(huellaDe(LeerFormulario(dir.filePath("Largo.frm")), "txtLargo_KeyPress"), h);
+    for (const qint64 trozo : {qint64(1), qint64(7), qint64(4093)}) {
+        Goteo g(bytes, trozo);
+        const LecturaFormulario r = LeerFormulario(g);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(huellaDe(r, "txtLargo_KeyPress"), h);
+        QCOMPARE(r.procedimiento("txtLargo_KeyPress")->lineaFin, 5 + 3000 + kLineas + 1);
+    }
+}
+
+// What is appended to a form follows how it is written: its line break and whether it is
+// UTF-8, both seen on the way, whatever sizes its bytes arrive in.
+void TstLectorFormulario::formaDelArchivo_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("lf");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<int>("lineas");
+    QTest::addColumn<bool>("terminaConSalto");
+    const QByteArray crLf = conCodigo({"Private Sub Form_Load()", "End Sub"});
+    const QByteArray lf = QByteArray(crLf).replace("\r\n", "\n");
+    QTest::newRow("CR LF, como lo escribe Visual Basic") << crLf << false << false << 6 << true;
+    QTest::newRow("LF, como lo deja git en Linux") << lf << true << false << 6 << true;
+    QTest::newRow("LF sin salto al final") << lf.chopped(1) << true << false << 6 << false;
+    QTest::newRow("LF con una parte CR LF añadida: manda la mayoría") << lf + "Private Sub txtA_Change()\r\nEnd Sub\r\n"
+                                                                      << true << false << 8 << true;
+    QTest::newRow("tantos CR LF como LF: CR LF")
+        << QByteArray("VERSION 5.00\r\nBegin VB.Form f\r\nEnd\nAttribute VB_Name = \"f\"\n") << false << false << 4
+        << true;
+    QTest::newRow("UTF-8 con letras fuera de ASCII")
+        << QByteArray(lf).replace("Form_Load", "txtA\xC3\xB1o_Change") << true << true << 6 << true;
+    QTest::newRow("UTF-8 con marca de orden de bytes") << "\xEF\xBB\xBF" + crLf << false << true << 6 << true;
+    QTest::newRow("Windows-1252 con letras fuera de ASCII")
+        << QByteArray(crLf).replace("Form_Load", "txtA\xF1o_Change") << false << false << 6 << true;
+    QTest::newRow("UTF-8 con una sola línea en Windows-1252")
+        << QByteArray(crLf).replace("Form_Load", "txtA\xC3\xB1o_Change") + "' a\xF1o\r\n"
+        << false << false << 7 << true;
+    QTest::newRow("UTF-8 cortado al final")
+        << QByteArray(crLf).replace("Form_Load", "txtA\xC3\xB1o_Change") + "' \xC3" << false << false << 7 << false;
+    // Past the reader's first reads, with the only letter outside ASCII far from the start.
+    QByteArrayList muchas;
+    for (int i = 0; i < 40000; ++i)
+        muchas << "' comentario " + QByteArray::number(i);
+    const QByteArray grande = conCodigo(muchas);
+    QTest::newRow("grande, UTF-8 al final") << grande + "' a\xC3\xB1o\r\n" << false << true << 40005 << true;
+    QTest::newRow("grande, UTF-8 al principio y Windows-1252 al final")
+        << QByteArray(grande).replace("frmPrueba", "frmA\xC3\xB1o") + "' a\xF1o\r\n"
+        << false << false << 40005 << true;
+    QTest::newRow("grande, solo ASCII") << grande << false << false << 40004 << true;
+}
+
+void TstLectorFormulario::formaDelArchivo() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, lf);
+    QFETCH(bool, utf8);
+    QFETCH(int, lineas);
+    QFETCH(bool, terminaConSalto);
+    Goteo g(bytes, 5);
+    for (const LecturaFormulario& r : {leerBytes(bytes), LeerFormulario(g)}) {
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.salto == SaltoDeLinea::Lf, lf);
+        QCOMPARE(r.utf8, utf8);
+        QCOMPARE(r.lineas, lineas);
+        QCOMPARE(r.terminaConSalto, terminaConSalto);
+    }
 }
 
 void TstLectorFormulario::formularioMal_data() {
