@@ -152,6 +152,43 @@ int escribirTexto1252(int fd, QStringView texto) {
     return 0;
 }
 
+int escribirTextoComo(int fd, QStringView texto, bool utf8, bool soloLf) {
+    constexpr qsizetype kTamano = 64 * kBloqueTexto;
+    std::vector<char16_t> lineas;
+    std::vector<char> bloque;
+    for (qsizetype inicio = 0; inicio < texto.size();) {
+        qsizetype fin = qMin(inicio + kTamano, texto.size());
+        // A character of two halves stays in one piece.
+        if (fin < texto.size() && fin - inicio > 1 && QChar::isHighSurrogate(texto[fin - 1].unicode()))
+            --fin;
+        QStringView tramo = texto.mid(inicio, fin - inicio);
+        if (soloLf) {
+            lineas.clear();
+            for (qsizetype i = inicio; i < fin; ++i) {
+                const char16_t c = texto[i].unicode();
+                if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\n'))
+                    continue;
+                lineas.push_back(c);
+            }
+            tramo = QStringView(lineas.data(), static_cast<qsizetype>(lineas.size()));
+        }
+        if (utf8) {
+            const QByteArray bytes = tramo.toUtf8();
+            if (const int e = escribirTodo(fd, bytes.constData(), bytes.size()))
+                return e;
+        } else {
+            bloque.resize(static_cast<size_t>(tramo.size()));
+            for (qsizetype i = 0; i < tramo.size(); i += kBloqueTexto)
+                if (!codificarBloque(tramo.utf16() + i, qMin(kBloqueTexto, tramo.size() - i), bloque.data() + i))
+                    return kSinByte;
+            if (const int e = escribirTodo(fd, bloque.data(), tramo.size()))
+                return e;
+        }
+        inicio = fin;
+    }
+    return 0;
+}
+
 QString motivoNoReemplazable(const QByteArray& ruta, const struct stat& datos) {
     if (!S_ISREG(datos.st_mode))
         return motivoNoRegular(datos.st_mode);

@@ -34,6 +34,9 @@ QString motivoSinWindows1252(QStringView texto);
 // written by then is not the text, and must be thrown away.
 constexpr int kSinByte = -1;
 int escribirTexto1252(int fd, QStringView texto);
+// The same as UTF-8 (utf8) or as Windows-1252, with each CR LF of the text written as LF alone
+// (soloLf) or as it is: the bytes BytesDelAnexo gives, through the same small buffer.
+int escribirTextoComo(int fd, QStringView texto, bool utf8, bool soloLf);
 
 // Why something that exists at a path is not a regular file ("la ruta es una carpeta").
 using quertix::motivoNoRegular;

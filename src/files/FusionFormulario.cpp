@@ -4,6 +4,8 @@
 #include "files/FallosArchivo.h"
 #include "files/GuardoDatos.h"
 #include "files/LiberacionDiferida.h"
+#include "forms/LectorFormulario.h"
+#include "platform/CodigoPagina.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -30,7 +32,18 @@ QByteArray rutaReal(const QByteArray& ruta) {
 
 } // namespace
 
-ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
+FormaDelAnexo FormaDelFormulario(const LecturaFormulario& lectura) {
+    return {lectura.salto == SaltoDeLinea::Lf, lectura.utf8};
+}
+
+std::optional<QByteArray> BytesDelAnexo(const QString& texto, const FormaDelAnexo& forma) {
+    const QString lineas = forma.soloLf ? QString(texto).replace(QLatin1String("\r\n"), QLatin1String("\n")) : texto;
+    if (forma.utf8)
+        return lineas.toUtf8();
+    return cp1252::codificar(lineas);
+}
+
+ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, const FormaDelAnexo& forma) {
     const auto error = [](const QString& motivo) { return ResultadoFusion{DesenlaceFusion::ErrorCopia, motivo}; };
 
     const QByteArray nRuta = nativo(ruta);
@@ -41,11 +54,12 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
         return {DesenlaceFusion::ArchivoIncorrecto, motivoNoRegular(formulario.st_mode)};
 
     // The new part first, so that a character it cannot hold stops the run before any file
-    // is touched.
-    QString motivo = motivoSinWindows1252(texto);
+    // is touched. UTF-8 holds every one.
+    QString motivo = forma.utf8 ? QString() : motivoSinWindows1252(texto);
     if (!motivo.isEmpty())
         return {DesenlaceFusion::TextoNoRepresentable, motivo};
-    const QByteArray banner = QByteArrayLiteral("\r\n") + kBannerQuertix.toLatin1() + QByteArrayLiteral("\r\n");
+    const QByteArray salto = forma.soloLf ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r\n");
+    const QByteArray banner = salto + kBannerQuertix.toLatin1() + salto;
 
     const QString nombre = NombreArchivo(ruta);
     const QString carpeta = ruta.left(ruta.size() - nombre.size());
@@ -103,7 +117,8 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto) {
     if (!e)
         e = escribirTodo(copia, banner.constData(), banner.size());
     if (!e)
-        e = escribirTexto1252(copia, texto);
+        e = forma == FormaDelAnexo() ? escribirTexto1252(copia, texto)
+                                     : escribirTextoComo(copia, texto, forma.utf8, forma.soloLf);
     if (e == kSinByte) // the text was checked above; never so
         e = EILSEQ;
     if (!e)

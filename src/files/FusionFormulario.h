@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace quertix {
 
@@ -32,11 +35,32 @@ inline QString MotivoTemporalEnUso() {
         .arg(kTemporalFormulario);
 }
 
+struct LecturaFormulario;
+
+// How the appended part is written: as the form it goes into is, so that the form keeps one
+// kind of line break and one encoding.
+struct FormaDelAnexo {
+    bool soloLf = false; // LF alone (a form as git leaves it on Linux); otherwise CR LF, as Visual Basic writes
+    bool utf8 = false;   // UTF-8 (a form an editor saved so); otherwise Windows-1252, as Visual Basic writes
+
+    bool operator==(const FormaDelAnexo& o) const { return soloLf == o.soloLf && utf8 == o.utf8; }
+};
+
+// The form a reading saw: LF when more of its lines end with LF alone than with CR LF (so a
+// form with no line break, or as many of each, gets CR LF); UTF-8 when the whole file is
+// valid UTF-8 with some character outside ASCII. Anything else gets what Visual Basic writes.
+FormaDelAnexo FormaDelFormulario(const LecturaFormulario& lectura);
+
+// The bytes a text is appended as: each CR LF of it an LF for an LF form, in the form's
+// encoding. Nothing when the encoding is Windows-1252 and the text has a character it lacks.
+std::optional<QByteArray> BytesDelAnexo(const QString& texto, const FormaDelAnexo& forma);
+
 enum class DesenlaceFusion {
     Extendido,            // the form file now ends with the appended part
     ArchivoIncorrecto,    // the path names no existing regular file
     ErrorCopia,           // the form file could not be extended; it is as it was
-    TextoNoRepresentable, // the text holds a character Windows-1252 cannot hold; nothing touched
+    TextoNoRepresentable, // the text holds a character Windows-1252 cannot hold (for a Windows-1252 form); nothing
+                          // touched
 };
 
 struct ResultadoFusion {
@@ -44,8 +68,10 @@ struct ResultadoFusion {
     QString motivo; // why, when it did not extend the file
 };
 
-// Appends CR LF, the banner, CR LF and the text (as Windows-1252) to the form file, keeping
-// every byte it held, whatever they are.
+// Appends a line break, the banner, a line break and the text to the form file, keeping every
+// byte it held, whatever they are. The line breaks and the text are written in the form the
+// caller read the file to have (BytesDelAnexo); by default CR LF and Windows-1252, as Visual
+// Basic writes, byte for byte what every merge wrote before forms were looked at for it.
 //
 // The file is never edited in place: its bytes are streamed into a new "TempForm.txt" in
 // the folder of the chosen path, the new part is added, the copy is given the form file's
@@ -61,6 +87,6 @@ struct ResultadoFusion {
 // "TempForm.txt" in that folder (a file, a folder, a link) is never written, followed or
 // deleted: the merge fails with nothing changed. A read-only form file
 // or folder fails the same way. Every run that created the copy removes it again.
-ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto);
+ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, const FormaDelAnexo& forma = {});
 
 } // namespace quertix

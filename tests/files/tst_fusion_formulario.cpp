@@ -2,6 +2,7 @@
 
 #include "files/ArchivosDePrueba.h"
 #include "files/FallosProgramados.h"
+#include "forms/LectorFormulario.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -70,6 +71,10 @@ private slots:
     void sinRenombrarSeCopiaDeVuelta();
     void discoQueNoConfirmaNoTocaElFormulario();
     void carpetaQueNoConfirma();
+    void sigueLaFormaDelFormulario_data();
+    void sigueLaFormaDelFormulario();
+    void textoLargoEnCadaForma_data();
+    void textoLargoEnCadaForma();
 };
 
 void TstFusionFormulario::extiendeConservandoCadaByte_data() {
@@ -442,6 +447,98 @@ void TstFusionFormulario::sinRenombrarSeCopiaDeVuelta() {
     QCOMPARE(leer(c.ruta()), extendido(bytes, resultadoDePrueba1252()));
     QCOMPARE(modoDe(c.ruta()), mode_t(S_IFREG | 0604));
     QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
+}
+
+// The part follows the form it goes into, as its reading saw it: LF for a form whose lines
+// mostly end with LF alone, CR LF otherwise; UTF-8 for a UTF-8 form, Windows-1252 otherwise,
+// byte for byte as before.
+void TstFusionFormulario::sigueLaFormaDelFormulario_data() {
+    QTest::addColumn<QByteArray>("formulario");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QByteArray>("anexo"); // what follows the form's bytes
+    const QByteArray crLf = formulariosDePrueba().at(0).second;
+    const QByteArray lf = QByteArray(crLf).replace("\r\n", "\n");
+    const QByteArray utf8Lf = QByteArray(lf)
+                                  .replace("A\xf1o", "A\xc3\xb1o")
+                                  .replace("\xbfSe\xf1"
+                                           "al? \xe1",
+                                           "\xc2\xbfSe\xc3\xb1"
+                                           "al? \xc3\xa1");
+    const QByteArray utf8 = "\xc3\xb1o \xe2\x98\x83";
+    const QString ultimo = QString::fromUtf16(u"' \u00f1o \u2603");
+    const QByteArray banner = kBanner;
+    QTest::newRow("CR LF y Windows-1252: lo de siempre")
+        << crLf << resultadoDePrueba() << "\r\n" + banner + "\r\n" + resultadoDePrueba1252();
+    QTest::newRow("LF: todo el anexo en LF")
+        << lf << resultadoDePrueba()
+        << "\n" + banner + "\n" + QByteArray(resultadoDePrueba1252()).replace("\r\n", "\n");
+    QTest::newRow("LF sin salto final ni letras fuera de ASCII")
+        << QByteArray("VERSION 5.00\nBegin VB.Form f\nEnd\nAttribute VB_Name = \"f\"") << QString("x\r\ny")
+        << "\n" + banner + "\nx\ny";
+    QTest::newRow("UTF-8 con LF: el anexo en UTF-8, aun con lo que Windows-1252 no tiene")
+        << utf8Lf << resultadoDePrueba() + ultimo
+        << "\n" + banner + "\n" + QString(resultadoDePrueba() + ultimo).replace("\r\n", "\n").toUtf8();
+    QTest::newRow("UTF-8 con CR LF") << QByteArray(utf8Lf).replace("\n", "\r\n") << ultimo
+                                     << "\r\n" + banner + "\r\n' " + utf8;
+    QTest::newRow("solo ASCII: Windows-1252")
+        << QByteArray("VERSION 5.00\r\nBegin VB.Form f\r\nEnd\r\n") << resultadoDePrueba()
+        << "\r\n" + banner + "\r\n" + resultadoDePrueba1252();
+}
+
+void TstFusionFormulario::sigueLaFormaDelFormulario() {
+    QFETCH(QByteArray, formulario);
+    QFETCH(QString, texto);
+    QFETCH(QByteArray, anexo);
+    Carpeta c;
+    QVERIFY(escribir(c.ruta(), formulario));
+    const LecturaFormulario lectura = LeerFormulario(c.ruta());
+    QVERIFY2(lectura.ok, qPrintable(lectura.error));
+    const FormaDelAnexo forma = FormaDelFormulario(lectura);
+    const auto r = FusionarFormulario(c.ruta(), texto, forma);
+    QCOMPARE(r.desenlace, DesenlaceFusion::Extendido);
+    QCOMPARE(leer(c.ruta()), formulario + anexo);
+    // Not one CR more than the form had in an LF form.
+    if (forma.soloLf)
+        QCOMPARE(leer(c.ruta()).count('\r'), formulario.count('\r'));
+    QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
+}
+
+// A text of several of the writer's pieces, with a CR LF and a character of two halves
+// across the cuts: every form gets the bytes BytesDelAnexo says, and a character Windows-1252
+// lacks still stops a Windows-1252 merge before anything is written.
+void TstFusionFormulario::textoLargoEnCadaForma_data() {
+    QTest::addColumn<bool>("soloLf");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("CR LF, Windows-1252") << false << false;
+    QTest::newRow("LF, Windows-1252") << true << false;
+    QTest::newRow("CR LF, UTF-8") << false << true;
+    QTest::newRow("LF, UTF-8") << true << true;
+}
+
+void TstFusionFormulario::textoLargoEnCadaForma() {
+    QFETCH(bool, soloLf);
+    QFETCH(bool, utf8);
+    QString texto;
+    while (texto.size() < 3 * 64 * 4096)
+        texto += resultadoDePrueba() + QString(texto.size() % 97, QLatin1Char('x')) + "\r\n";
+    texto.insert(64 * 4096 - 1, "\r\n");
+    if (utf8)
+        texto.insert(2 * 64 * 4096 - 1, QString::fromUtf16(u"\U0001F600"));
+    const FormaDelAnexo forma{soloLf, utf8};
+    const QByteArray esperado = *BytesDelAnexo(texto, forma);
+    QCOMPARE(esperado.count('\r'), soloLf ? 0 : texto.count('\r'));
+    Carpeta c;
+    const QByteArray formulario = formulariosDePrueba().at(0).second;
+    QVERIFY(escribir(c.ruta(), formulario));
+    QCOMPARE(FusionarFormulario(c.ruta(), texto, forma).desenlace, DesenlaceFusion::Extendido);
+    const QByteArray salto = soloLf ? "\n" : "\r\n";
+    QCOMPARE(leer(c.ruta()), formulario + salto + kBanner + salto + esperado);
+
+    QVERIFY(escribir(c.ruta(), formulario));
+    const auto r = FusionarFormulario(c.ruta(), texto + QString::fromUtf16(u"\u2603"), forma);
+    QCOMPARE(r.desenlace, utf8 ? DesenlaceFusion::Extendido : DesenlaceFusion::TextoNoRepresentable);
+    if (!utf8)
+        QCOMPARE(leer(c.ruta()), formulario);
 }
 
 QTEST_GUILESS_MAIN(TstFusionFormulario)
