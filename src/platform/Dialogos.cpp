@@ -106,11 +106,18 @@ std::optional<QString> DialogosQt::guardarArchivo(const QString& filtro, const Q
 }
 
 std::optional<QString> DialogosQt::abrirArchivo(const QString& filtro, const QString& carpetaInicial) {
+    return abrirArchivo(filtro, carpetaInicial, QString());
+}
+
+std::optional<QString> DialogosQt::abrirArchivo(const QString& filtro, const QString& carpetaInicial,
+                                                const QString& archivoElegido) {
     // Not restricted to existing files: the command itself tells the user when the chosen
     // path names no file.
     QFileDialog dialogo(padre(), QString(), carpetaInicial, filtroQt(filtro));
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::AnyFile);
+    if (!archivoElegido.isEmpty())
+        dialogo.selectFile(archivoElegido);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return std::nullopt;
     return dialogo.selectedFiles().constFirst();
@@ -122,9 +129,8 @@ std::optional<ColorVB> DialogosQt::elegirColor(ColorVB colorEntregado, int bande
     // colours closed: the spectrum, its sliders and the button that adds a custom colour.
     constexpr int kIniciarEnColor = 1;
     constexpr int kSinDefinirColores = 4;
-    const QColor inicial = (banderas & kIniciarEnColor)
-                               ? ColorEnPantalla(colorEntregado, QApplication::palette())
-                               : QColor(Qt::black);
+    const QColor inicial =
+        (banderas & kIniciarEnColor) ? ColorEnPantalla(colorEntregado, QApplication::palette()) : QColor(Qt::black);
     QColorDialog dialogo(inicial, padre());
     dialogo.setOption(QColorDialog::DontUseNativeDialog);
     if (banderas & kSinDefinirColores) {

@@ -48,6 +48,13 @@ public:
     // dialog could not be shown.
     virtual std::optional<QString> guardarArchivo(const QString& filtro, const QString& carpetaInicial) = 0;
     virtual std::optional<QString> abrirArchivo(const QString& filtro, const QString& carpetaInicial) = 0;
+    // The same, with a file of that folder (its path) already chosen, so that Enter takes it. A
+    // dialog that cannot choose one beforehand starts in the folder, as the one above.
+    virtual std::optional<QString> abrirArchivo(const QString& filtro, const QString& carpetaInicial,
+                                                const QString& archivoElegido) {
+        Q_UNUSED(archivoElegido);
+        return abrirArchivo(filtro, carpetaInicial);
+    }
 
     // banderas are the values the common dialogs define (4: no custom colours; 2: the font
     // dialog without effects). Nothing when cancelled.
@@ -63,6 +70,8 @@ public:
     Respuesta mensaje(const Mensaje& m) override;
     std::optional<QString> guardarArchivo(const QString& filtro, const QString& carpetaInicial) override;
     std::optional<QString> abrirArchivo(const QString& filtro, const QString& carpetaInicial) override;
+    std::optional<QString> abrirArchivo(const QString& filtro, const QString& carpetaInicial,
+                                        const QString& archivoElegido) override;
     std::optional<ColorVB> elegirColor(ColorVB colorEntregado, int banderas) override;
     std::optional<FuenteDialogo> elegirFuente(const FuenteDialogo& entregada, int banderas) override;
 

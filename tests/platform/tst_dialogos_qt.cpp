@@ -4,11 +4,15 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
-#include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +31,7 @@ private slots:
     void mensajeEnTextoSimple();
     void colorSinDefinirColores();
     void fuenteSinEfectosYConSuNombre();
+    void abrirConUnArchivoElegido();
 };
 
 namespace {
@@ -48,9 +53,12 @@ void AlAbrirse(const std::function<void(QWidget*)>& mirar) {
 void TstDialogosQt::filtro_data() {
     QTest::addColumn<QString>("vb");
     QTest::addColumn<QString>("qt");
-    QTest::newRow("texto") << "Archivo de Texto (*.txt)| *.txt" << "Archivo de Texto (*.txt)";
-    QTest::newRow("formulario") << "Formulario (*.frm)| *.frm" << "Formulario (*.frm)";
-    QTest::newRow("sin patron en la descripcion") << "Todo| *.*" << "Todo (*.*)";
+    QTest::newRow("texto") << "Archivo de Texto (*.txt)| *.txt"
+                           << "Archivo de Texto (*.txt)";
+    QTest::newRow("formulario") << "Formulario (*.frm)| *.frm"
+                                << "Formulario (*.frm)";
+    QTest::newRow("sin patron en la descripcion") << "Todo| *.*"
+                                                  << "Todo (*.*)";
 }
 
 void TstDialogosQt::filtro() {
@@ -66,8 +74,8 @@ void TstDialogosQt::mensaje_data() {
     QTest::addColumn<int>("respuesta");
     QTest::newRow("aceptar con Enter") << int(Botones::Aceptar) << int(Respuesta::Aceptar) << int(Qt::Key_Return)
                                        << int(Respuesta::Aceptar);
-    QTest::newRow("si es el predeterminado") << int(Botones::SiNoCancelar) << int(Respuesta::Si) << int(Qt::Key_Return)
-                                             << int(Respuesta::Si);
+    QTest::newRow("si es el predeterminado")
+        << int(Botones::SiNoCancelar) << int(Respuesta::Si) << int(Qt::Key_Return) << int(Respuesta::Si);
     QTest::newRow("escape es cancelar") << int(Botones::SiNoCancelar) << int(Respuesta::Si) << int(Qt::Key_Escape)
                                         << int(Respuesta::Cancelar);
     QTest::newRow("si o no, Enter") << int(Botones::SiNo) << int(Respuesta::Si) << int(Qt::Key_Return)
@@ -171,6 +179,44 @@ void TstDialogosQt::fuenteSinEfectosYConSuNombre() {
     QCOMPARE(elegida->nombre, QString("Arial"));
     QVERIFY(elegida->negrita);
     QCOMPARE(elegida->tamano, 9.0);
+}
+
+// The open dialog starts in the folder with the file already chosen, so that Enter takes it;
+// without one, in the folder with nothing chosen.
+void TstDialogosQt::abrirConUnArchivoElegido() {
+    QTemporaryDir dir;
+    for (const char* nombre : {"Clientes.frm", "Otro.frm"}) {
+        QFile f(dir.filePath(nombre));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QWidget padre;
+    padre.show();
+    DialogosQt d(&padre);
+    QString carpeta;
+    QStringList elegidos;
+    AlAbrirse([&](QWidget* w) {
+        auto* dialogo = qobject_cast<QFileDialog*>(w);
+        QVERIFY(dialogo);
+        carpeta = dialogo->directory().absolutePath();
+        elegidos = dialogo->selectedFiles();
+        QTest::keyClick(w, Qt::Key_Return);
+        // With nothing chosen, Enter would leave the dialog open.
+        if (dialogo->isVisible())
+            dialogo->reject();
+    });
+    const auto elegido = d.abrirArchivo("Formulario (*.frm)| *.frm", dir.path(), dir.filePath("Clientes.frm"));
+    QCOMPARE(carpeta, QDir(dir.path()).absolutePath());
+    QCOMPARE(elegidos, QStringList{dir.filePath("Clientes.frm")});
+    QCOMPARE(elegido, std::optional<QString>(dir.filePath("Clientes.frm")));
+
+    AlAbrirse([&](QWidget* w) {
+        auto* dialogo = qobject_cast<QFileDialog*>(w);
+        QVERIFY(dialogo);
+        carpeta = dialogo->directory().absolutePath();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    QVERIFY(!d.abrirArchivo("Formulario (*.frm)| *.frm", dir.path()));
+    QCOMPARE(carpeta, QDir(dir.path()).absolutePath());
 }
 
 QTEST_MAIN(TstDialogosQt)

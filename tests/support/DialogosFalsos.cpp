@@ -36,12 +36,17 @@ template <typename T> std::optional<T> Siguiente(std::deque<std::optional<T>>& c
 } // namespace
 
 std::optional<QString> DialogosFalsos::guardarArchivo(const QString& filtro, const QString& carpeta) {
-    pedidosArchivo.append({filtro, carpeta, true});
+    pedidosArchivo.append({filtro, carpeta, true, QString()});
     return Siguiente(archivos, "dialogo de guardar inesperado");
 }
 
 std::optional<QString> DialogosFalsos::abrirArchivo(const QString& filtro, const QString& carpeta) {
-    pedidosArchivo.append({filtro, carpeta, false});
+    return abrirArchivo(filtro, carpeta, QString());
+}
+
+std::optional<QString> DialogosFalsos::abrirArchivo(const QString& filtro, const QString& carpeta,
+                                                    const QString& elegido) {
+    pedidosArchivo.append({filtro, carpeta, false, elegido});
     return Siguiente(archivos, "dialogo de abrir inesperado");
 }
 

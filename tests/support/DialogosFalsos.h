@@ -20,6 +20,7 @@ public:
         QString filtro;
         QString carpeta;
         bool guardar = false;
+        QString elegido; // the file the dialog starts on, chosen; empty: none
     };
     using Accion = std::function<void()>;
 
@@ -39,6 +40,7 @@ public:
     Respuesta mensaje(const Mensaje& m) override;
     std::optional<QString> guardarArchivo(const QString& filtro, const QString& carpeta) override;
     std::optional<QString> abrirArchivo(const QString& filtro, const QString& carpeta) override;
+    std::optional<QString> abrirArchivo(const QString& filtro, const QString& carpeta, const QString& elegido) override;
     std::optional<ColorVB> elegirColor(ColorVB entregado, int banderas) override;
     std::optional<FuenteDialogo> elegirFuente(const FuenteDialogo& entregada, int banderas) override;
 
