@@ -53,8 +53,17 @@ QString EleccionDeControl(const LecturaFormulario& lectura, const ControlFormula
 
 // The message that refuses to append code whose procedures the form already declares.
 Mensaje MensajeProcedimientosRepetidos(const QString& formulario, const QStringList& procedimientos);
+// The message that refuses to append code to a file the form reader refuses, with its reason.
+Mensaje MensajeFormularioIlegible(const QString& ruta, const QString& motivo);
+// The line added to the success message when some procedures were already in the form.
+QString LineaYaEstaban(const QStringList& procedimientos);
+// The message when every procedure of the pane is already in the form, as it is there.
+Mensaje MensajeTodoYaEstaba(const QString& formulario, const QStringList& procedimientos);
 
-// "Guardar .frm": appends the pane's text, under a banner, to a chosen existing form file.
+// "Guardar .frm": appends the pane's text, under a banner, to a chosen existing form file. A
+// file the form reader refuses is not touched. A procedure the form holds already with the same
+// text is left out (and named); one it holds with another text stops the merge. With a form
+// open, the dialog starts on it.
 void ComandoGuardarFrm(Contexto& c);
 
 // The recovery file brought to what the pane holds now: the generated code not yet saved, or

@@ -2,7 +2,9 @@
 
 #include "files/ArchivosDePrueba.h"
 #include "files/FusionFormulario.h"
+#include "forms/LectorFormulario.h"
 #include "platform/CajaTextoRica.h"
+#include "platform/CodigoPagina.h"
 #include "support/DialogosFalsos.h"
 #include "support/Dobles.h"
 
@@ -84,7 +86,54 @@ struct Banco {
             sonido.llamadas.size(), dialogos.mensajes.size(), dialogos.pedidosArchivo.size()};
     }
     QString ruta(const QString& nombre) const { return dir.path() + "/" + nombre; }
+    // "Guardar .frm" into that file, the notice answered Yes: the message it ends with.
+    Mensaje fusionar(const QString& formulario) {
+        dialogos.respuestas.push_back(Respuesta::Si);
+        dialogos.archivos.push_back(formulario);
+        ComandoGuardarFrm(c);
+        return dialogos.mensajes.isEmpty() ? Mensaje() : dialogos.mensajes.last();
+    }
 };
+
+// A small form of five TextBoxes as Visual Basic saves it: CR LF, Windows-1252.
+QByteArray formularioDeCinco() {
+    QByteArray f = "VERSION 5.00\r\nBegin VB.Form frmDatos\r\n   Caption         =   \"A\xf1o\"\r\n";
+    for (const char* caja : {"txtA", "txtB", "txtC", "txtD", "txtE"})
+        f += QByteArray("   Begin VB.TextBox ") + caja + "\r\n   End\r\n";
+    return f + "End\r\nAttribute VB_Name = \"frmDatos\"\r\nPrivate Sub Form_Load()\r\nEnd Sub\r\n";
+}
+
+// A handler as Generate puts it in the pane: its comment line, the KeyPress, and the
+// MouseDown when asked for.
+QString manejador(const QString& caja, bool conMouseDown = false) {
+    QString m = "'///////////////////////////////////Quertix: " + caja + "//////////////////////////////\r\n" +
+                "Private Sub " + caja + "_KeyPress(KeyAscii As Integer)\r\n" +
+                QString::fromUtf16(u"    If InStr(\"0123456789ñ\", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then\r\n") +
+                "        KeyAscii = 0\r\n    End If\r\nEnd Sub";
+    if (conMouseDown)
+        m += "\r\nPrivate Sub " + caja +
+             "_MouseDown(Button As Integer, Shift As Integer, X As Single, Y As Single)\r\n    If Button = 2 then\r\n" +
+             "        " + caja + ".Locked = True\r\n    End If\r\nEnd Sub";
+    return m;
+}
+
+// What a merge appends for that text to a form of that line break and encoding.
+QByteArray parteAnexada(const QString& texto, bool lf, bool utf8) {
+    const QByteArray salto = lf ? "\n" : "\r\n";
+    QString t = texto;
+    if (lf)
+        t.replace("\r\n", "\n");
+    const QByteArray bytes = utf8 ? t.toUtf8() : *cp1252::codificar(t);
+    return salto + kBannerQuertix.toLatin1() + salto + bytes;
+}
+
+// The procedures of a reading: name, lines and print.
+QStringList procedimientosDe(const LecturaFormulario& r) {
+    QStringList l;
+    for (const auto& p : r.procedimientos)
+        l << QStringLiteral("%1 %2-%3 %4").arg(p.nombre).arg(p.linea).arg(p.lineaFin).arg(p.huella, 0, 16);
+    return l;
+}
 
 } // namespace
 
@@ -100,6 +149,13 @@ private slots:
     void guardarFrm();
     void discoLleno();
     void elDialogoVuelveALaUltimaCarpeta();
+    void guardarFrmNoTocaLoQueNoEsFormulario_data();
+    void guardarFrmNoTocaLoQueNoEsFormulario();
+    void guardarFrmOtraVezAgregaSoloLoNuevo_data();
+    void guardarFrmOtraVezAgregaSoloLoNuevo();
+    void guardarFrmConLoQueYaTieneElFormulario_data();
+    void guardarFrmConLoQueYaTieneElFormulario();
+    void guardarFrmEmpiezaEnElFormularioAbierto();
 };
 
 // The bGuardado table, with what each path writes, clears, sounds and answers.
@@ -429,7 +485,8 @@ void TstComandosArchivo::discoLleno() {
     const QString viejo = punto + "/Viejo.txt";
     const QString formulario = punto + "/Form1.frm";
     const QByteArray textoViejo(8 << 10, 'v');
-    const QByteArray bytesFormulario = formulariosDePrueba().at(2).second.repeated((300 << 10) / 24);
+    const QByteArray bytesFormulario =
+        formulariosDePrueba().at(0).second + QByteArray("' un comentario largo de relleno\r\n").repeated(9000);
     QVERIFY(escribir(viejo, textoViejo));
     QVERIFY(escribir(formulario, bytesFormulario));
     const QStringList antes = entradas(punto);
@@ -511,6 +568,179 @@ void TstComandosArchivo::elDialogoVuelveALaUltimaCarpeta() {
     QCOMPARE(b.dialogos.pedidosArchivo.size(), 2);
     QCOMPARE(b.dialogos.pedidosArchivo.at(0).carpeta, b.dir.path());
     QCOMPARE(b.dialogos.pedidosArchivo.at(1).carpeta, b.ruta("proyectos"));
+}
+
+// A file the form reader refuses is not written, whatever it is; the message gives the reader's
+// own reason and line, and the form open before stays open.
+void TstComandosArchivo::guardarFrmNoTocaLoQueNoEsFormulario_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("cortado: un BeginProperty sin su EndProperty")
+        << QByteArray("VERSION 5.00\r\nBegin VB.Form frmDatos\r\n   Caption         =   \"Datos\"\r\n"
+                      "   BeginProperty Font \r\n      Name            =   \"MS Sans Serif\"\r\n")
+        << "Falta el EndProperty del bloque BeginProperty Font de la línea 4.";
+    QTest::newRow("bytes al azar")
+        << QByteArray("\x8f\x01\xfe\x7f\x00\xc3\x28 garbage \xff\r\n\x10\x11", 18)
+        << "La línea 1 no empieza con VERSION: el archivo no es un formulario de Visual Basic.";
+    QTest::newRow("vacío") << QByteArray() << "El archivo está vacío: no es un formulario de Visual Basic.";
+    QTest::newRow("un End de más") << QByteArray("VERSION 5.00\r\nBegin VB.Form frmDatos\r\nEnd\r\nEnd\r\n")
+                                   << "La línea 4 tiene un End sin su Begin.";
+}
+
+void TstComandosArchivo::guardarFrmNoTocaLoQueNoEsFormulario() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, motivo);
+    Banco b;
+    b.conResultado(kResultado, false);
+    const QString abierto = b.ruta("Bueno.frm");
+    QVERIFY(escribir(abierto, formularioDeCinco()));
+    AbrirFormularioLeido(b.c, abierto, LeerFormulario(abierto));
+    const QString danado = b.ruta("Danado.frm");
+    QVERIFY(escribir(danado, bytes));
+    const QStringList antes = entradas(b.dir.path());
+
+    const Mensaje m = b.fusionar(danado);
+
+    QCOMPARE(m, aviso("No se pudo leer el formulario; no se le adicionó el código.\r\n" + danado + "\r\n" + motivo,
+                      Icono::Exclamacion));
+    QCOMPARE(leer(danado), bytes);
+    QCOMPARE(entradas(b.dir.path()), antes);
+    QVERIFY(!b.estado.bGuardado);
+    QCOMPARE(b.c.formulario->ruta, abierto);
+}
+
+// Five handlers merged, one more generated, merged again: the second merge appends that one
+// alone and names the ones already there; a third finds everything there and writes nothing.
+// In the form's own line break and encoding each time, so an LF form stays LF.
+void TstComandosArchivo::guardarFrmOtraVezAgregaSoloLoNuevo_data() {
+    QTest::addColumn<QByteArray>("formulario");
+    QTest::addColumn<bool>("lf");
+    QTest::addColumn<bool>("utf8");
+    const QByteArray crLf = formularioDeCinco();
+    QTest::newRow("CR LF y Windows-1252, como lo guarda Visual Basic") << crLf << false << false;
+    QTest::newRow("LF, como lo deja git en Linux") << QByteArray(crLf).replace("\r\n", "\n") << true << false;
+    QTest::newRow("UTF-8 con LF") << QByteArray(crLf).replace("\r\n", "\n").replace("\xf1", "\xc3\xb1") << true << true;
+    QTest::newRow("UTF-8 con CR LF") << QByteArray(crLf).replace("\xf1", "\xc3\xb1") << false << true;
+}
+
+void TstComandosArchivo::guardarFrmOtraVezAgregaSoloLoNuevo() {
+    QFETCH(QByteArray, formulario);
+    QFETCH(bool, lf);
+    QFETCH(bool, utf8);
+    Banco b;
+    const QString ruta = b.ruta("Form1.frm");
+    QVERIFY(escribir(ruta, formulario));
+    AbrirFormularioLeido(b.c, ruta, LeerFormulario(ruta));
+    const QString exito = QString::fromUtf16(u"Se adicionó correctamente el Código al Formulario Form1.frm");
+
+    QString panel = manejador("txtA", true);
+    for (const char* caja : {"txtB", "txtC", "txtD", "txtE"})
+        panel += "\r\n" + manejador(caja);
+    b.conResultado(panel, false);
+    QCOMPARE(b.fusionar(ruta), aviso(exito, Icono::Informacion));
+    const QByteArray primera = formulario + parteAnexada(panel, lf, utf8);
+    QCOMPARE(leer(ruta), primera);
+
+    b.conResultado(panel + "\r\n" + manejador("txtF"), false);
+    QCOMPARE(b.fusionar(ruta),
+             aviso(exito + "\r\nYa estaban en el formulario, con el mismo texto, y no se repitieron: txtA_KeyPress, "
+                           "txtA_MouseDown, txtB_KeyPress, txtC_KeyPress, txtD_KeyPress, txtE_KeyPress.",
+                   Icono::Informacion));
+    const QByteArray segunda = primera + parteAnexada(manejador("txtF"), lf, utf8);
+    QCOMPARE(leer(ruta), segunda);
+    QVERIFY(b.estado.bGuardado);
+
+    b.estado.bGuardado = false;
+    QCOMPARE(b.fusionar(ruta),
+             aviso(QString::fromUtf16(u"El formulario Form1.frm ya tiene, con el mismo texto, todo el código "
+                                      u"resultante: txtA_KeyPress, txtA_MouseDown, txtB_KeyPress, txtC_KeyPress, "
+                                      u"txtD_KeyPress, txtE_KeyPress, txtF_KeyPress.\r\nNo se modificó el "
+                                      u"formulario."),
+                   Icono::Informacion));
+    QCOMPARE(leer(ruta), segunda);
+    QVERIFY(b.estado.bGuardado);
+    if (lf)
+        QVERIFY(!segunda.contains('\r'));
+
+    // The open form knows what the merges added, lines and text, as a new reading of the file.
+    QCOMPARE(b.c.formulario->ruta, ruta);
+    QCOMPARE(procedimientosDe(b.c.formulario->lectura), procedimientosDe(LeerFormulario(ruta)));
+}
+
+// What the form already holds decides: the same text is left out, another text under the
+// same name stops the whole merge, as it always did.
+void TstComandosArchivo::guardarFrmConLoQueYaTieneElFormulario_data() {
+    QTest::addColumn<QByteArray>("formulario");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<QByteArray>("anexado"); // empty: the form is not written
+    const QByteArray base = formularioDeCinco();
+    const QByteArray conA = base + parteAnexada(manejador("txtA"), false, false);
+    const QString choque = QString::fromUtf16(u"El formulario Form1.frm ya tiene el procedimiento:\r\ntxtA_KeyPress\r\n"
+                                              u"Visual Basic lo rechazaría con «Ambiguous name detected». No se "
+                                              u"modificó el formulario.");
+    const QString yaEstaba = QString::fromUtf16(u"Se adicionó correctamente el Código al Formulario Form1.frm\r\nYa "
+                                                u"estaban en el formulario, con el mismo texto, y no se repitieron: "
+                                                u"txtA_KeyPress.");
+    const QString panelAB = manejador("txtA") + "\r\n" + manejador("txtB");
+    QTest::newRow("otro texto con el mismo nombre: choque, nada se escribe")
+        << QByteArray(conA).replace("KeyAscii = 0", "KeyAscii = 8") << panelAB << choque << QByteArray();
+    QTest::newRow("el mismo con una letra de otro tamaño: choque")
+        << QByteArray(conA).replace("txtA_KeyPress", "TXTA_KeyPress") << panelAB
+        << QString(choque).replace("txtA_KeyPress", "TXTA_KeyPress") << QByteArray();
+    QTest::newRow("el mismo texto en medio de otro código se reconoce")
+        << base + "Private Sub Form_Click()\r\nEnd Sub\r\n" + *cp1252::codificar(manejador("txtA")) +
+               "\r\nPrivate Sub Form_Resize()\r\nEnd Sub\r\n"
+        << panelAB << yaEstaba << parteAnexada(manejador("txtB"), false, false);
+    QTest::newRow("una parte CR LF de antes en un formulario LF se reconoce y lo nuevo va en LF")
+        << QByteArray(base).replace("\r\n", "\n") + parteAnexada(manejador("txtA"), false, false) << panelAB << yaEstaba
+        << parteAnexada(manejador("txtB"), true, false);
+    QTest::newRow("el último del panel ya estaba: se agrega el primero")
+        << base + parteAnexada(manejador("txtB"), false, false) << panelAB
+        << QString(yaEstaba).replace("txtA_KeyPress.", "txtB_KeyPress.")
+        << parteAnexada(manejador("txtA"), false, false);
+}
+
+void TstComandosArchivo::guardarFrmConLoQueYaTieneElFormulario() {
+    QFETCH(QByteArray, formulario);
+    QFETCH(QString, panel);
+    QFETCH(QString, mensaje);
+    QFETCH(QByteArray, anexado);
+    Banco b;
+    b.conResultado(panel, false);
+    const QString ruta = b.ruta("Form1.frm");
+    QVERIFY(escribir(ruta, formulario));
+    const Mensaje m = b.fusionar(ruta);
+    QCOMPARE(m.texto, mensaje);
+    QCOMPARE(leer(ruta), formulario + anexado);
+    QCOMPARE(bool(b.estado.bGuardado), !anexado.isEmpty());
+}
+
+// With a form open, "Guardar .frm" starts on it, chosen; without one, or once its folder is
+// gone, where the dialogs last were.
+void TstComandosArchivo::guardarFrmEmpiezaEnElFormularioAbierto() {
+    Banco b;
+    b.conResultado(kResultado, false);
+    QVERIFY(QDir(b.dir.path()).mkdir("proyecto"));
+    const QString ruta = b.ruta("proyecto/Clientes.frm");
+    QVERIFY(escribir(ruta, formularioDeCinco()));
+
+    b.dialogos.respuestas = {Respuesta::Si, Respuesta::Si, Respuesta::Si};
+    b.dialogos.archivos = {std::nullopt, std::nullopt, std::nullopt};
+    ComandoGuardarFrm(b.c);
+    AbrirFormularioLeido(b.c, ruta, LeerFormulario(ruta));
+    ComandoGuardarFrm(b.c);
+    QVERIFY(QFile::remove(ruta));
+    ComandoGuardarFrm(b.c);
+
+    QCOMPARE(b.dialogos.pedidosArchivo.size(), 3);
+    QCOMPARE(b.dialogos.pedidosArchivo.at(0).carpeta, b.dir.path());
+    QCOMPARE(b.dialogos.pedidosArchivo.at(0).elegido, QString());
+    QCOMPARE(b.dialogos.pedidosArchivo.at(1).carpeta, b.ruta("proyecto"));
+    QCOMPARE(b.dialogos.pedidosArchivo.at(1).elegido, ruta);
+    QCOMPARE(b.dialogos.pedidosArchivo.at(1).filtro, QString("Formulario (*.frm)| *.frm"));
+    QCOMPARE(b.dialogos.pedidosArchivo.at(2).carpeta, b.ruta("proyecto"));
+    QCOMPARE(b.dialogos.pedidosArchivo.at(2).elegido, QString());
 }
 
 QTEST_MAIN(TstComandosArchivo)
