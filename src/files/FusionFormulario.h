@@ -59,8 +59,7 @@ enum class DesenlaceFusion {
     Extendido,            // the form file now ends with the appended part
     ArchivoIncorrecto,    // the path names no existing regular file
     ErrorCopia,           // the form file could not be extended; it is as it was
-    TextoNoRepresentable, // the text holds a character Windows-1252 cannot hold (for a Windows-1252 form); nothing
-                          // touched
+    TextoNoRepresentable, // a Windows-1252 form, and a character of the text it lacks; nothing touched
 };
 
 struct ResultadoFusion {

@@ -780,7 +780,8 @@ public:
             if (!clase && !marcaDeContinuacion(p, f))
                 return true;
             if (clase == kCierra && !marcaDeContinuacion(p, f)) {
-                cerrarSiEsElFin(q, f);
+                if (puedeCerrar(q, f))
+                    cerrarSiEsElFin(q, f);
                 return true;
             }
         }
@@ -1186,11 +1187,10 @@ bool Analizador::declarar(const char* p, const char* f, Linea& l, int linea) {
     return true;
 }
 
-// Away from the loop that finds the lines: it is met once a procedure, and on the few lines
-// inside one that start with an E.
+// Away from the loop that finds the lines: it is met about once a procedure. `p` is where the
+// statement starts.
 Q_NEVER_INLINE void Analizador::cerrarSiEsElFin(const char* p, const char* f) {
-    p = saltarEspacios(p, f);
-    if (!puedeCerrar(p, f) || !cierra(p, f, m_tipoAbierto))
+    if (!cierra(p, f, m_tipoAbierto))
         return;
     ProcedimientoFormulario& proc = m_r.procedimientos[m_abierto];
     proc.lineaFin = m_linea;
