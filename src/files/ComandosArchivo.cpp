@@ -150,11 +150,6 @@ QString EstadoDelFormulario(const Contexto& c) {
            QString::number(n) + (n == 1 ? QStringLiteral(" TextBox)") : QStringLiteral(" TextBoxes)"));
 }
 
-QString EleccionDeControl(const LecturaFormulario& lectura, const ControlFormulario& control) {
-    return control.nombre + QStringLiteral("  \u2014  ") + control.clase +
-           (lectura.esArreglo(control.nombre) ? QStringLiteral(", arreglo de controles") : QString());
-}
-
 Mensaje MensajeProcedimientosRepetidos(const QString& formulario, const QStringList& procedimientos) {
     const bool uno = procedimientos.size() == 1;
     return {

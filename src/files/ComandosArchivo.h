@@ -48,8 +48,6 @@ void ComandoAbrirFormulario(Contexto& c);
 // What the window shows of the open form: "Formulario: X.frm (N TextBoxes)", or that there is
 // none.
 QString EstadoDelFormulario(const Contexto& c);
-// A control as the name fields offer it: its name, its class, and whether it is an array.
-QString EleccionDeControl(const LecturaFormulario& lectura, const ControlFormulario& control);
 
 // The message that refuses to append code whose procedures the form already declares.
 Mensaje MensajeProcedimientosRepetidos(const QString& formulario, const QStringList& procedimientos);
