@@ -102,9 +102,10 @@ QTreeView* VistaDeControles(QWidget* padre) {
 // The name field inside an editable list of the open form's controls. The field stays the
 // field (its alphabet, its keys, its right-click lock); the list around it is what a screen
 // reader can reach, where a completer's popup is a window of its own that the accessible tree
-// of the program leaves out. Typing still suggests, in a popup with the same two columns.
-// The model is the list's for its whole life: a new form refills it, and nothing is handed to
-// Qt and freed again.
+// of the program leaves out. Typing still suggests, in a popup with the same two columns
+// (VistasDeLista, made with the first form: a start without one pays for no item views). The
+// model is the list's for its whole life: a new form refills it, and nothing is handed to Qt
+// and freed again.
 QComboBox* ListaDeNombres(CajaNombre* campo, const char* nombre, QWidget* padre) {
     auto* lista = Control(new QComboBox(padre), nombre, campo->accessibleName());
     lista->setLineEdit(campo);
@@ -116,14 +117,6 @@ QComboBox* ListaDeNombres(CajaNombre* campo, const char* nombre, QWidget* padre)
     auto* modelo = new QStandardItemModel(0, 2, lista);
     lista->setModel(modelo);
     lista->setModelColumn(0);
-    lista->setView(VistaDeControles(lista));
-    auto* completador = new QCompleter(modelo, lista);
-    completador->setCompletionColumn(0);
-    completador->setCaseSensitivity(Qt::CaseInsensitive);
-    completador->setFilterMode(Qt::MatchContains);
-    completador->setPopup(VistaDeControles(nullptr));
-    completador->popup()->setAccessibleName(campo->accessibleName());
-    lista->setCompleter(completador);
     lista->setCurrentIndex(-1);
     // The field keeps the focus itself, as before it had a list around it: its keys reach it
     // first, and those it leaves (Alt+Down, F4, the arrows) go on to the list.
@@ -137,6 +130,20 @@ QComboBox* ListaDeNombres(CajaNombre* campo, const char* nombre, QWidget* padre)
             campo->setText(saneado);
     });
     return lista;
+}
+
+// The list's two views, once: its drop-down and the popup of its suggestions.
+void VistasDeLista(QComboBox* lista) {
+    if (qobject_cast<QTreeView*>(lista->view()))
+        return;
+    lista->setView(VistaDeControles(lista));
+    auto* completador = new QCompleter(lista->model(), lista);
+    completador->setCompletionColumn(0);
+    completador->setCaseSensitivity(Qt::CaseInsensitive);
+    completador->setFilterMode(Qt::MatchContains);
+    completador->setPopup(VistaDeControles(nullptr));
+    completador->popup()->setAccessibleName(lista->accessibleName());
+    lista->setCompleter(completador);
 }
 
 QGroupBox* Grupo(const char* nombre, const QString& titulo, QWidget* padre) {
@@ -662,6 +669,9 @@ void frmQuertix::mostrarFormulario() {
 }
 
 void frmQuertix::llenarLista(QComboBox* lista, const QList<ControlOfrecido>& ofrecidos) {
+    if (ofrecidos.isEmpty() && !qobject_cast<QTreeView*>(lista->view()))
+        return;
+    VistasDeLista(lista);
     auto* modelo = static_cast<QStandardItemModel*>(lista->model());
     QLineEdit* campo = lista->lineEdit();
     // Refilling the list moves its current entry, and the list would then write that entry's
