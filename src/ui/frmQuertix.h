@@ -4,10 +4,12 @@
 #include "model/EstadoPrincipal.h"
 #include "model/OfertaControles.h"
 #include "model/PanelOpciones.h"
+#include "ui/AccionesVentana.h"
 #include "ui/Servicios.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,8 @@ public:
 
     // Toolbar entry by its 1-based index (separators included), as the menus address them.
     QAction* boton(int indice) const;
+    // The toolbar button of a command.
+    QAction* accion(Comando comando) const;
     // The toolbar's click handling: runs the command named by the button's caption.
     void despachar(QAction* boton);
     // The Click of the Generate button, also run by the toolbar's "Generar".
@@ -63,6 +67,7 @@ private:
     void construir();
     void construirBarra();
     void construirMenus();
+    void ejecutar(Comando comando);
     void conectar();
     void ordenarTabulacion();
     void arrancar();
@@ -138,6 +143,7 @@ private:
     QLineEdit* txtFont = nullptr;
     QToolBar* TBTextBox = nullptr;
     std::vector<QAction*> m_botones; // index 0 is toolbar button 1
+    std::array<QAction*, 10> m_acciones{}; // by Comando
     QAction* guardar = nullptr;
     QAction* limpiar = nullptr;
     QAction* salir = nullptr;
