@@ -16,7 +16,8 @@ namespace quertix {
 class Bandera {
 public:
     constexpr Bandera() = default;
-    constexpr Bandera(bool valor) : m_valor(valor ? -1 : 0) {} // NOLINT: converts like the flag it models
+    // Not explicit: it converts like the flag it models.
+    constexpr Bandera(bool valor) : m_valor(valor ? -1 : 0) {}
     constexpr operator bool() const { return m_valor != 0; }
     constexpr qint16 valor() const { return m_valor; }
 
@@ -28,10 +29,12 @@ private:
 class VarianteTexto {
 public:
     VarianteTexto() = default;
-    VarianteTexto(const QString& texto) : m_texto(texto) {} // NOLINT: assigned like a string
+    // Not explicit: assigned like a string.
+    VarianteTexto(const QString& texto) : m_texto(texto) {}
     bool asignada() const { return m_texto.has_value(); }
     QString texto() const { return m_texto.value_or(QString()); }
-    operator QString() const { return texto(); } // NOLINT: only ever concatenated
+    // Not explicit: only ever concatenated.
+    operator QString() const { return texto(); }
 
 private:
     std::optional<QString> m_texto;
