@@ -9,7 +9,7 @@ QUERTIX_PAQUETES=(
     fonts-liberation
     adwaita-icon-theme
     desktop-file-utils appstream dpkg-dev file lintian
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 
 # Runs a command as root: directly when we are root, through sudo otherwise.
