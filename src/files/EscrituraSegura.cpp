@@ -12,10 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -43,90 +39,20 @@ QByteArray carpetaDe(const QByteArray& ruta) {
 }
 
 namespace {
-
-// Below 0x80 and from 0xA0 to 0xFF Windows-1252 is Latin-1; only the characters in between
-// and above need the code page's table.
-constexpr bool comoLatin1(char16_t c) {
-    return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
-}
-
-// Texts are handled in blocks: a block of plain Latin-1 is turned into bytes and checked in
-// one pass, sixteen characters at a time, so a text of many megabytes costs about what
-// reading it once does; only a block with other characters goes through the table.
-constexpr qsizetype kBloqueTexto = 4096;
-
-// Copies the low byte of each character into `destino` (when given) and answers whether
-// every character was plain Latin-1, so the copy is already the block's Windows-1252.
-bool latin1DelBloque(const char16_t* c, qsizetype n, char* destino) {
-    qsizetype i = 0;
-    bool fuera = false;
-#if defined(__SSE2__)
-    const __m128i cero = _mm_setzero_si128();
-    const __m128i tresBitsAltos = _mm_set1_epi8(static_cast<char>(0xE0));
-    const __m128i c1 = _mm_set1_epi8(static_cast<char>(0x80));
-    __m128i marcas = cero;
-    for (; i + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i + 8));
-        // Exact for every character below 0x100; the others are caught by their high byte.
-        const __m128i bytes = _mm_packus_epi16(a, b);
-        if (destino)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i), bytes);
-        const __m128i altos = _mm_or_si128(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
-        const __m128i controlesC1 = _mm_cmpeq_epi8(_mm_and_si128(bytes, tresBitsAltos), c1); // 0x80-0x9F
-        marcas = _mm_or_si128(marcas, _mm_or_si128(altos, controlesC1));
-    }
-    fuera = _mm_movemask_epi8(_mm_cmpeq_epi8(marcas, cero)) != 0xFFFF;
-#endif
-    for (; i < n; ++i) {
-        if (destino)
-            destino[i] = static_cast<char>(c[i]);
-        fuera |= !comoLatin1(c[i]);
-    }
-    return !fuera;
-}
-
-bool bloqueComoLatin1(const char16_t* c, qsizetype n) {
-    return latin1DelBloque(c, n, nullptr);
-}
-
-// False when a character of the block has no byte in the code page.
-bool codificarBloque(const char16_t* c, qsizetype n, char* destino) {
-    if (latin1DelBloque(c, n, destino))
-        return true;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (comoLatin1(c[i]))
-            continue;
-        const int byte = cp1252::byteDe(QChar(c[i]));
-        if (byte < 0)
-            return false;
-        destino[i] = static_cast<char>(byte);
-    }
-    return true;
-}
-
+// Texts are written through a buffer of this many bytes: a text of many megabytes is never
+// held a second time.
+constexpr qsizetype kTamanoTexto = qsizetype(256) << 10;
 } // namespace
 
 QString motivoSinWindows1252(QStringView texto) {
-    const char16_t* c = texto.utf16();
-    qsizetype donde = -1;
-    for (qsizetype inicio = 0; inicio < texto.size() && donde < 0; inicio += kBloqueTexto) {
-        const qsizetype n = qMin(kBloqueTexto, texto.size() - inicio);
-        if (bloqueComoLatin1(c + inicio, n))
-            continue;
-        for (qsizetype i = inicio; i < inicio + n; ++i) {
-            if (!comoLatin1(c[i]) && !cp1252::representable(QChar(c[i]))) {
-                donde = i;
-                break;
-            }
-        }
-    }
+    const qsizetype donde = cp1252::primerSinByte(texto);
     if (donde < 0)
         return QString();
+    const char16_t* c = texto.utf16();
     // Name the character as the user sees it, and where it is, so it can be found and
     // replaced in the pane.
     char32_t punto = c[donde];
-    QString visible(QChar(c[donde]));
+    QString visible = QString(QChar(c[donde]));
     if (QChar::isHighSurrogate(c[donde]) && donde + 1 < texto.size() && QChar::isLowSurrogate(c[donde + 1])) {
         punto = QChar::surrogateToUcs4(c[donde], c[donde + 1]);
         visible = texto.mid(donde, 2).toString();
@@ -137,27 +63,11 @@ QString motivoSinWindows1252(QStringView texto) {
         .arg(linea);
 }
 
-int escribirTexto1252(int fd, QStringView texto) {
-    constexpr qsizetype kTamano = 64 * kBloqueTexto;
-    std::vector<char> bloque(static_cast<size_t>(kTamano));
-    const char16_t* c = texto.utf16();
-    for (qsizetype inicio = 0; inicio < texto.size(); inicio += kTamano) {
-        const qsizetype n = qMin(kTamano, texto.size() - inicio);
-        for (qsizetype i = 0; i < n; i += kBloqueTexto)
-            if (!codificarBloque(c + inicio + i, qMin(kBloqueTexto, n - i), bloque.data() + i))
-                return kSinByte;
-        if (const int e = escribirTodo(fd, bloque.data(), n))
-            return e;
-    }
-    return 0;
-}
-
 int escribirTextoComo(int fd, QStringView texto, bool utf8, bool soloLf) {
-    constexpr qsizetype kTamano = 64 * kBloqueTexto;
     std::vector<char16_t> lineas;
     std::vector<char> bloque;
     for (qsizetype inicio = 0; inicio < texto.size();) {
-        qsizetype fin = qMin(inicio + kTamano, texto.size());
+        qsizetype fin = qMin(inicio + kTamanoTexto, texto.size());
         // A character of two halves stays in one piece.
         if (fin < texto.size() && fin - inicio > 1 && QChar::isHighSurrogate(texto[fin - 1].unicode()))
             --fin;
@@ -178,15 +88,18 @@ int escribirTextoComo(int fd, QStringView texto, bool utf8, bool soloLf) {
                 return e;
         } else {
             bloque.resize(static_cast<size_t>(tramo.size()));
-            for (qsizetype i = 0; i < tramo.size(); i += kBloqueTexto)
-                if (!codificarBloque(tramo.utf16() + i, qMin(kBloqueTexto, tramo.size() - i), bloque.data() + i))
-                    return kSinByte;
+            if (cp1252::codificarEn(tramo, bloque.data()) >= 0)
+                return kSinByte;
             if (const int e = escribirTodo(fd, bloque.data(), tramo.size()))
                 return e;
         }
         inicio = fin;
     }
     return 0;
+}
+
+int escribirTexto1252(int fd, QStringView texto) {
+    return escribirTextoComo(fd, texto, false, false);
 }
 
 QString motivoNoReemplazable(const QByteArray& ruta, const struct stat& datos) {

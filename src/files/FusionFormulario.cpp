@@ -117,8 +117,7 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, co
     if (!e)
         e = escribirTodo(copia, banner.constData(), banner.size());
     if (!e)
-        e = forma == FormaDelAnexo() ? escribirTexto1252(copia, texto)
-                                     : escribirTextoComo(copia, texto, forma.utf8, forma.soloLf);
+        e = escribirTextoComo(copia, texto, forma.utf8, forma.soloLf);
     if (e == kSinByte) // the text was checked above; never so
         e = EILSEQ;
     if (!e)

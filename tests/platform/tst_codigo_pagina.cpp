@@ -1,5 +1,6 @@
 #include "platform/CodigoPagina.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace quertix;
@@ -10,6 +11,7 @@ private slots:
     void idaYVuelta_data();
     void idaYVuelta();
     void todosLosBytesSobreviven();
+    void tablaComoLaDelSistema();
     void caracterSinByteSeInforma();
 };
 
@@ -19,8 +21,8 @@ void TstCodigoPagina::idaYVuelta_data() {
     QTest::newRow("ascii") << QString("Private Sub\r\n") << QByteArray("Private Sub\r\n");
     QTest::newRow("acentos") << QString::fromUtf16(u"\u00e1\u00f1\u00bf\u00c1\u00d1\u00ba\u00aa")
                              << QByteArray("\xe1\xf1\xbf\xc1\xd1\xba\xaa");
-    QTest::newRow("euro y comillas tipograficas") << QString::fromUtf16(u"\u20ac\u201c\u201d")
-                                                  << QByteArray("\x80\x93\x94");
+    QTest::newRow("euro y comillas tipograficas")
+        << QString::fromUtf16(u"\u20ac\u201c\u201d") << QByteArray("\x80\x93\x94");
     QTest::newRow("vacio") << QString() << QByteArray();
 }
 
@@ -38,6 +40,20 @@ void TstCodigoPagina::todosLosBytesSobreviven() {
     const QString texto = cp1252::decodificar(todos);
     QCOMPARE(texto.size(), 256);
     QCOMPARE(cp1252::codificar(texto).value_or("FALLO"), todos);
+}
+
+// The table is the program's own; where the system has a converter for the code page, every
+// byte must mean to both what it means to the other.
+void TstCodigoPagina::tablaComoLaDelSistema() {
+    QStringDecoder sistema("windows-1252", QStringConverter::Flag::Stateless);
+    if (!sistema.isValid())
+        QSKIP("this system has no Windows-1252 converter to compare with");
+    for (int i = 0; i < 256; ++i) {
+        const QString suyo = sistema(QByteArray(1, char(i)));
+        QVERIFY(!sistema.hasError());
+        QCOMPARE(QString(cp1252::caracterDe(static_cast<unsigned char>(i))), suyo);
+        QCOMPARE(cp1252::byteDe(suyo.at(0)), i);
+    }
 }
 
 void TstCodigoPagina::caracterSinByteSeInforma() {
