@@ -488,8 +488,8 @@ void quitarRestosDeGuardado(const QByteArray& carpeta) {
     }
 }
 
-Resultado reemplazarAtomico(const QString& ruta, const std::function<int(int fd)>& volcar) {
-    auto fallo = [](const QString& motivo) { return Resultado{false, motivo}; };
+ResultadoArchivo reemplazarAtomico(const QString& ruta, const std::function<int(int fd)>& volcar) {
+    const auto fallo = &ResultadoArchivo::fallo;
     if (ruta.isEmpty())
         return fallo(QStringLiteral("no se indicó ningún archivo"));
 
@@ -572,7 +572,7 @@ Resultado reemplazarAtomico(const QString& ruta, const std::function<int(int fd)
     // The new name is durable only once the folder is: until then the save is not done.
     if (const int ec = sincronizarCarpeta(carpeta))
         return fallo(motivoSinConfirmar(ec));
-    return {true, QString()};
+    return ResultadoArchivo::exito();
 }
 
 } // namespace quertix::archivos

@@ -3,6 +3,7 @@
 // The system-level pieces the file operations of this folder share. Not for other folders:
 // they speak in file descriptors and errno values.
 
+#include "files/ResultadoArchivo.h"
 #include "platform/MotivosSistema.h"
 
 #include <QByteArray>
@@ -115,10 +116,6 @@ int copiarPropietarioYPermisos(int fd, const struct stat& de);
 // permissions kept (a new file gets the umask's), the data forced to the disk before the
 // rename and the folder after it; it answers only once all of that is done. `volcar` writes
 // the new content into the descriptor and answers 0 or an errno.
-struct Resultado {
-    bool ok = false;
-    QString motivo;
-};
-Resultado reemplazarAtomico(const QString& ruta, const std::function<int(int fd)>& volcar);
+ResultadoArchivo reemplazarAtomico(const QString& ruta, const std::function<int(int fd)>& volcar);
 
 } // namespace quertix::archivos

@@ -28,7 +28,7 @@ ResultadoArchivo GuardarTexto(const QString& texto, const QString& ruta) {
     });
     if (sinByte)
         return ResultadoArchivo::fallo(motivoSinWindows1252(texto));
-    return r.ok ? ResultadoArchivo::exito() : ResultadoArchivo::fallo(r.motivo);
+    return r;
 }
 
 ResultadoArchivo CopiarArchivo(const QString& origen, const QString& destino, const QString& carpeta) {
@@ -47,7 +47,7 @@ ResultadoArchivo CopiarArchivo(const QString& origen, const QString& destino, co
         return ResultadoArchivo::fallo(motivoDeError(errno));
     const auto r = reemplazarAtomico(destino, [&](int hacia) { return copiarContenido(fd, hacia); });
     ::close(fd);
-    return r.ok ? ResultadoArchivo::exito() : ResultadoArchivo::fallo(r.motivo);
+    return r;
 }
 
 QString NombreArchivo(const QString& ruta) {
