@@ -18,6 +18,7 @@ namespace quertix::pruebas::vb {
 class Lector {
 public:
     Lector(std::vector<Linea>& lineas, const FormularioVB& f);
+
     bool m_explicita = false;
     QHash<QString, Declarado> m_modulo;
     std::vector<std::unique_ptr<Procedimiento>> m_procedimientos;
@@ -38,6 +39,7 @@ private:
     int m_dos = 0;
 
     [[noreturn]] void fallar(const QString& motivo) const { throw Fallo{m_linea->numero, motivo}; }
+    // The walk over the tokens of a line (LectorExpresiones.cpp).
     void abrir(const Linea& l);
     bool hay() const { return m_p < m_t->size(); }
     const Token& ver(size_t k = 0) const;
@@ -48,6 +50,8 @@ private:
     void esperarSigno(const char* s);
     void finDeLinea() const;
     bool empieza(std::initializer_list<const char*> palabras) const;
+
+    // Declarations, procedures and statements (LectorSentencias.cpp).
     Declarado leerTipo();
     QString nombreNuevo(const QHash<QString, Declarado>& donde, bool matriz = false);
     qint64 limite();
@@ -60,10 +64,9 @@ private:
     std::unique_ptr<Sentencia> simple(bool enIf);
     bool esControl(const QString& clave) const { return clave == m_caja || m_otros.contains(clave); }
 
-    // --- expressions
+    // --- expressions (LectorExpresiones.cpp)
     // `referencia`: only a variable or a control's property, as assignments take.
     ExprP expresion(bool referencia = false) { return referencia ? primario(true) : nivel(0); }
-
     ExprP nivel(size_t n);
     ExprP unario();
     ExprP primario(bool referencia);

@@ -55,7 +55,7 @@ struct Maquina {
 
     QString describir(const Fallo& f) const;
 
-    // --- conversions
+    // --- conversions (MaquinaValores.cpp)
     qint64 aEntero(const Valor& v, qint64 menor = -2147483648LL, qint64 mayor = 2147483647LL) const;
     QByteArray aCadena(const Valor& v, const char* uso) const;
     bool aBooleano(const Valor& v) const;
@@ -67,7 +67,7 @@ struct Maquina {
     Valor inicial(const Procedimiento& p, const QString& nombre, Declarado t) const;
     Valor cstr(const Valor& v, bool literal) const;
 
-    // --- expressions
+    // --- expressions (MaquinaExpresiones.cpp)
     Valor evaluar(const Expr& e, Marco& m, Procedimiento& p);
     Valor operar(const QString& op, const Valor& a, const Valor& b) const;
     Valor aritmetica(const QString& op, const Valor& a, const Valor& b) const;
@@ -75,26 +75,27 @@ struct Maquina {
     Valor funcion(const QString& f, const std::vector<Valor>& a);
     void comprobarIndice(const Expr& e, Marco& m, Procedimiento& p);
 
-    // --- statements
+    // --- statements and calls (MaquinaSentencias.cpp)
     enum class Salida { Sigue, Sub, For, Do };
 
     void vuelta();
     Salida ejecutar(const Bloque& b, Marco& m, Procedimiento& p);
     Salida ejecutar(const Sentencia& s, Marco& m, Procedimiento& p);
     bool comparar(const QString& op, const Valor& a, const Valor& b) const { return operar(op, a, b).n != 0; }
-
     QString nombreControl(const QString& clave) const;
     void asignar(const Expr& destino, const Valor& v, Marco& m, Procedimiento& p);
-    void asignarTexto(const QByteArray& nuevo);
-
-    // --- events
     void llamar(Procedimiento& p, std::vector<Valor>& args);
     std::vector<Valor> conIndice(std::vector<Valor> a) const;
+
+    // --- the box and its events (CajaTexto.cpp)
+    void asignarTexto(const QByteArray& nuevo);
     void cambiarTexto(const QByteArray& nuevo, int caret);
     void editar(const QByteArray& inserto, bool tecleado);
     void aplicarTecla(int k);
     void pegarTexto(QByteArray t);
 
+    // One route of the user into the box: nothing runs after a run-time error, and the first
+    // one stops the program.
     template <typename F> bool ruta(F&& f) {
         if (!error.isEmpty())
             return false;
