@@ -3,6 +3,7 @@
 #include "files/FallosArchivo.h"
 #include "files/LiberacionDiferida.h"
 #include "platform/CodigoPagina.h"
+#include "platform/Descriptor.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -165,27 +166,11 @@ void empezarAVolcar(int fd, off_t desde, qint64 cantidad) {
     (void)::sync_file_range(fd, desde, cantidad, SYNC_FILE_RANGE_WRITE);
 }
 
-int escribirTramo(int fd, const char* datos, qint64 cantidad) {
-    while (cantidad > 0) {
-        const ssize_t n = ::write(fd, datos, static_cast<size_t>(cantidad));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        datos += n;
-        cantidad -= n;
-    }
-    return 0;
-}
-
 } // namespace
 
 int escribirTodo(int fd, const char* datos, qint64 cantidad) {
     const off_t antes = ::lseek(fd, 0, SEEK_CUR);
-    if (const int e = escribirTramo(fd, datos, cantidad))
+    if (const int e = descriptor::escribirTodo(fd, datos, cantidad))
         return e;
     // Each whole stretch this write completed goes to the disk now.
     if (antes >= 0) {
@@ -223,14 +208,11 @@ int copiarContenido(int desde, int hacia) {
     constexpr size_t kBloque = size_t(1) << 20;
     std::vector<char> bloque(kBloque);
     for (;;) {
-        const ssize_t n = ::read(desde, bloque.data(), kBloque);
+        const qint64 n = descriptor::leer(desde, bloque.data(), kBloque);
         if (n == 0)
             return 0;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n < 0)
             return errno;
-        }
         if (const int e = escribirTodo(hacia, bloque.data(), n))
             return e;
     }
@@ -246,9 +228,8 @@ bool sinVolcadoPosible(int error) {
 int confirmarDatos(int fd) {
     if (const int e = falloInyectado(PasoArchivo::Confirmar))
         return e;
-    if (::fdatasync(fd) != 0 && !sinVolcadoPosible(errno))
-        return errno;
-    return 0;
+    const int e = descriptor::sincronizarDatos(fd);
+    return sinVolcadoPosible(e) ? 0 : e;
 }
 
 int sincronizarCarpeta(const QByteArray& carpeta) {
@@ -259,11 +240,9 @@ int sincronizarCarpeta(const QByteArray& carpeta) {
     // network file systems.
     if (fd < 0)
         return 0;
-    int e = 0;
-    if (::fsync(fd) != 0 && !sinVolcadoPosible(errno))
-        e = errno;
+    const int e = descriptor::sincronizar(fd);
     ::close(fd);
-    return e;
+    return sinVolcadoPosible(e) ? 0 : e;
 }
 
 QString motivoSinConfirmar(int error) {

@@ -2,6 +2,7 @@
 
 #include "files/EscrituraSegura.h"
 #include "platform/ApartarDanado.h"
+#include "platform/Descriptor.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -137,20 +138,11 @@ std::optional<QByteArray> leerArchivo(const QString& ruta) {
         return std::nullopt;
     }
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(datos.st_size));
-    char bloque[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, bloque, sizeof bloque);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            if (n < 0)
-                return std::nullopt;
-            return bytes;
-        }
-        bytes.append(bloque, n);
-    }
+    const int e = descriptor::leerTodo(fd, bytes, datos.st_size);
+    ::close(fd);
+    if (e)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -333,8 +325,8 @@ int GuardianRecuperacion::escribir(const CopiaRecuperacion& copia) {
     if (fd < 0)
         return errno;
     int e = escribirTodo(fd, bytes.constData(), bytes.size());
-    if (!e && ::fdatasync(fd) != 0 && errno != EINVAL)
-        e = errno;
+    if (!e && (e = descriptor::sincronizarDatos(fd)) == EINVAL)
+        e = 0;
     ::close(fd);
     if (!e && std::rename(nueva.constData(), nativo(m_ruta).constData()) != 0)
         e = errno;

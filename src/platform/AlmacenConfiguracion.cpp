@@ -1,6 +1,7 @@
 #include "platform/AlmacenConfiguracion.h"
 
 #include "platform/ApartarDanado.h"
+#include "platform/Descriptor.h"
 #include "platform/MotivosSistema.h"
 
 #include <QCoreApplication>
@@ -9,9 +10,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -123,30 +124,10 @@ ContenidoArchivo LeerArchivo(const QByteArray& ruta) {
         } else if (datos.st_size > AlmacenQSettings::kTamanoMaximo) {
             c.demasiadoGrande = true;
         } else {
-            // Room for one byte more than fstat said: a file that grew since is read on, up to one
-            // byte past the limit, which tells it too large.
-            const qsizetype tope = AlmacenQSettings::kTamanoMaximo + 1;
-            c.bytes.resize(static_cast<qsizetype>(datos.st_size) + 1);
-            qsizetype leidos = 0;
-            for (;;) {
-                if (leidos == c.bytes.size()) {
-                    if (leidos == tope)
-                        break;
-                    c.bytes.resize(qMin(tope, 2 * leidos));
-                }
-                const ssize_t n = ::read(fd, c.bytes.data() + leidos, static_cast<size_t>(c.bytes.size() - leidos));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0) {
-                    c.error = errno;
-                    break;
-                }
-                if (n == 0)
-                    break;
-                leidos += n;
-            }
-            c.bytes.truncate(leidos);
-            if (leidos > AlmacenQSettings::kTamanoMaximo) {
+            // A file that grew since fstat is read on, up to one byte past the limit, which tells
+            // it too large.
+            c.error = descriptor::leerTodo(fd, c.bytes, datos.st_size, AlmacenQSettings::kTamanoMaximo + 1);
+            if (c.bytes.size() > AlmacenQSettings::kTamanoMaximo) {
                 c.demasiadoGrande = true;
                 c.bytes.clear();
             }
@@ -176,14 +157,8 @@ std::optional<LecturaIni> LeerIni(const QByteArray& texto) {
     if (fd < 0)
         return std::nullopt;
     const auto cerrar = qScopeGuard([fd] { ::close(fd); });
-    for (qsizetype hecho = 0; hecho < texto.size();) {
-        const ssize_t n = ::write(fd, texto.constData() + hecho, static_cast<size_t>(texto.size() - hecho));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return std::nullopt;
-        hecho += n;
-    }
+    if (descriptor::escribirTodo(fd, texto.constData(), texto.size()) != 0)
+        return std::nullopt;
     QSettings s(QStringLiteral("/proc/self/fd/%1").arg(fd), QSettings::IniFormat);
     // QSettings parses a section only when it is asked for: allKeys asks for all of them, so
     // that a line it cannot read anywhere in the file is seen.
