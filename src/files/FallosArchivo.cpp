@@ -1,21 +1,24 @@
 #include "files/FallosArchivo.h"
 
+#include <mutex>
+
 namespace quertix {
 
 namespace {
-InyectorFallos& inyector() {
-    static InyectorFallos i;
-    return i;
-}
+// The recovery copy is written on a thread of its own: one step is asked about at a time, and
+// the seam is never changed while it answers.
+std::mutex g_cerrojoInyector;
+InyectorFallos g_inyector;
 } // namespace
 
 void fijarInyectorFallos(InyectorFallos i) {
-    inyector() = std::move(i);
+    std::lock_guard<std::mutex> l(g_cerrojoInyector);
+    g_inyector = std::move(i);
 }
 
 int falloInyectado(PasoArchivo paso) {
-    const auto& i = inyector();
-    return i ? i(paso) : 0;
+    std::lock_guard<std::mutex> l(g_cerrojoInyector);
+    return g_inyector ? g_inyector(paso) : 0;
 }
 
 namespace {

@@ -17,7 +17,8 @@ enum class PasoArchivo {
 };
 
 // A seam for fault tests: when set, it is asked before each step and a non-zero answer is
-// taken as the system error that step failed with. The program never sets it.
+// taken as the system error that step failed with, on whatever thread the write runs (the
+// recovery copy's flush of its folder included). The program never sets it.
 using InyectorFallos = std::function<int(PasoArchivo)>;
 void fijarInyectorFallos(InyectorFallos inyector);
 

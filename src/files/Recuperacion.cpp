@@ -32,17 +32,6 @@ constexpr QLatin1StringView kExtension(".recuperacion");
 constexpr QLatin1StringView kExtensionCerrojo(".cerrojo");
 constexpr QLatin1StringView kExtensionNueva(".nuevo");
 
-// The folder's entries to the disk. Not the file commands' own flush: this runs on its own
-// thread, away from the seam their fault tests program. 0 or the errno.
-int volcarCarpeta(const QString& carpeta) {
-    const int fd = ::open(nativo(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int e = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(fd);
-    return e;
-}
-
 QString base(const QString& ruta) {
     return ruta.left(ruta.size() - kExtension.size());
 }
@@ -194,7 +183,7 @@ void DescartarRecuperacion(const QString& ruta) {
     ::unlink(nativo(ruta).constData());
     ::unlink(nativo(base(ruta) + kExtensionNueva).constData());
     ::unlink(nativo(base(ruta) + kExtensionCerrojo).constData());
-    volcarCarpeta(deNativo(carpetaDe(nativo(ruta))));
+    (void)sincronizarCarpeta(carpetaDe(nativo(ruta)));
 }
 
 namespace {
@@ -334,14 +323,14 @@ int GuardianRecuperacion::escribir(const CopiaRecuperacion& copia) {
         ::unlink(nueva.constData());
         return e;
     }
-    return volcarCarpeta(m_carpeta);
+    return sincronizarCarpeta(nativo(m_carpeta));
 }
 
 int GuardianRecuperacion::borrar() {
     const QByteArray ruta = nativo(m_ruta);
     const int e = ::unlink(ruta.constData()) == 0 || errno == ENOENT ? 0 : errno;
     ::unlink(nativo(base(m_ruta) + kExtensionNueva).constData());
-    (void)volcarCarpeta(m_carpeta);
+    (void)sincronizarCarpeta(nativo(m_carpeta));
     return e;
 }
 

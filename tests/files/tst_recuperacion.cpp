@@ -1,6 +1,7 @@
 #include "files/Recuperacion.h"
 
 #include "files/ArchivosDePrueba.h"
+#include "files/FallosProgramados.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,6 +42,7 @@ private slots:
     void carpetaDelUsuario();
     void guardarQuitarSellar();
     void copiaQueNoSePuedeGuardar();
+    void carpetaQueNoSeConfirma();
     void buscarLaMasNuevaDeUnaEjecucionTerminada();
 };
 
@@ -158,6 +160,31 @@ void TstRecuperacion::copiaQueNoSePuedeGuardar() {
     g.guardar({"cuatro", {}});
     QVERIFY(!g.esperar());
     QCOMPARE(avisos.size(), 2);
+}
+
+// The copy took its name, but the disk did not confirm the folder: the name may not survive a
+// power cut, so the write has not worked, and the user hears why.
+void TstRecuperacion::carpetaQueNoSeConfirma() {
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath("state");
+    QStringList avisos;
+    std::mutex m;
+    GuardianRecuperacion g(carpeta);
+    g.alFallar([&](const QString& motivo) {
+        std::lock_guard<std::mutex> l(m);
+        avisos << motivo;
+    });
+    {
+        FallosProgramados programa({{PasoArchivo::ConfirmarCarpeta, 1, EIO}});
+        g.guardar({"uno", {}});
+        QVERIFY(!g.esperar());
+        QVERIFY(programa.todosAlcanzados());
+    }
+    QCOMPARE(avisos, QStringList{QString::fromUtf16(u"No se puede guardar la copia del código sin guardar en ") +
+                                 carpeta + ": error de lectura o escritura en el disco."});
+    g.guardar({"dos", {}});
+    QVERIFY(g.esperar());
+    QCOMPARE(LeerRecuperacion(leer(g.ruta()))->texto, QString("dos"));
 }
 
 // Of the files ended runs left, the newest readable one is offered; one that cannot be read is
