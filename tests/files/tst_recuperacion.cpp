@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <mutex>
 
 using namespace quertix;
@@ -28,6 +29,25 @@ QString dejar(const QString& carpeta, const QString& nombre, const QByteArray& b
     f.setFileTime(QDateTime::currentDateTime().addSecs(-segundosAtras), QFileDevice::FileModificationTime);
     return ruta;
 }
+
+// What a guardian tells the user, gathered from its thread. Made before the guardian, so that
+// it outlives the guardian's thread.
+struct Avisos {
+    std::function<void(const QString&)> receptor() {
+        return [this](const QString& motivo) {
+            std::lock_guard<std::mutex> l(m_cerrojo);
+            m_lista << motivo;
+        };
+    }
+    QStringList lista() const {
+        std::lock_guard<std::mutex> l(m_cerrojo);
+        return m_lista;
+    }
+
+private:
+    mutable std::mutex m_cerrojo;
+    QStringList m_lista;
+};
 
 } // namespace
 
@@ -136,21 +156,17 @@ void TstRecuperacion::copiaQueNoSePuedeGuardar() {
     QTemporaryDir dir;
     const QString carpeta = dir.filePath("state");
     QVERIFY(escribir(carpeta, "no es una carpeta"));
-    QStringList avisos;
-    std::mutex m;
+    Avisos avisos;
     GuardianRecuperacion g(carpeta);
-    g.alFallar([&](const QString& motivo) {
-        std::lock_guard<std::mutex> l(m);
-        avisos << motivo;
-    });
+    g.alFallar(avisos.receptor());
     g.guardar({"uno", {}});
     QVERIFY(!g.esperar());
     g.guardar({"dos", {}});
     QVERIFY(!g.esperar());
-    QCOMPARE(avisos.size(), 1);
-    QVERIFY2(avisos.first().startsWith(QString::fromUtf16(u"No se puede guardar la copia del código sin guardar en ") +
-                                       carpeta + ": "),
-             qPrintable(avisos.first()));
+    QCOMPARE(avisos.lista().size(), 1);
+    QVERIFY2(avisos.lista().first().startsWith(
+                 QString::fromUtf16(u"No se puede guardar la copia del código sin guardar en ") + carpeta + ": "),
+             qPrintable(avisos.lista().first()));
     QVERIFY(QFile::remove(carpeta));
     g.guardar({"tres", {}});
     QVERIFY(g.esperar());
@@ -159,7 +175,7 @@ void TstRecuperacion::copiaQueNoSePuedeGuardar() {
     QVERIFY(escribir(carpeta, "otra vez no"));
     g.guardar({"cuatro", {}});
     QVERIFY(!g.esperar());
-    QCOMPARE(avisos.size(), 2);
+    QCOMPARE(avisos.lista().size(), 2);
 }
 
 // The copy took its name, but the disk did not confirm the folder: the name may not survive a
@@ -167,21 +183,18 @@ void TstRecuperacion::copiaQueNoSePuedeGuardar() {
 void TstRecuperacion::carpetaQueNoSeConfirma() {
     QTemporaryDir dir;
     const QString carpeta = dir.filePath("state");
-    QStringList avisos;
-    std::mutex m;
+    Avisos avisos;
     GuardianRecuperacion g(carpeta);
-    g.alFallar([&](const QString& motivo) {
-        std::lock_guard<std::mutex> l(m);
-        avisos << motivo;
-    });
+    g.alFallar(avisos.receptor());
     {
         FallosProgramados programa({{PasoArchivo::ConfirmarCarpeta, 1, EIO}});
         g.guardar({"uno", {}});
         QVERIFY(!g.esperar());
         QVERIFY(programa.todosAlcanzados());
     }
-    QCOMPARE(avisos, QStringList{QString::fromUtf16(u"No se puede guardar la copia del código sin guardar en ") +
-                                 carpeta + ": error de lectura o escritura en el disco."});
+    QCOMPARE(avisos.lista(),
+             QStringList{QString::fromUtf16(u"No se puede guardar la copia del código sin guardar en ") + carpeta +
+                         ": error de lectura o escritura en el disco."});
     g.guardar({"dos", {}});
     QVERIFY(g.esperar());
     QCOMPARE(LeerRecuperacion(leer(g.ruta()))->texto, QString("dos"));
