@@ -6,9 +6,6 @@
 
 namespace quertix {
 
-// ---------------------------------------------------------------------------------------------
-// The controls' kinds
-
 namespace {
 
 bool igualesSinMayusculas(const QString& a, const QString& b) {
