@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AlmacenConfiguracion.h"
 #include "model/Contexto.h"
+#include "platform/AlmacenConfiguracion.h"
 
 #include <QString>
 

@@ -79,6 +79,8 @@ void LiberarDespues(int fd) {
         liberador().encargar(fd);
 }
 
-void EsperarLiberaciones() { liberador().esperar(); }
+void EsperarLiberaciones() {
+    liberador().esperar();
+}
 
 } // namespace quertix

@@ -55,9 +55,9 @@ ResultadoPrueba Probar(const ConjuntoAceptado& conjunto, const QString& teclas, 
     ResultadoPrueba r;
     for (QChar ch : teclas) {
         const int keyAscii = cp1252::byteDe(ch); // -1: no key can bring this character
-        const bool separador = numero && (ch == QLatin1Char('.') || ch == QLatin1Char(',')) &&
-                               (conjunto.caracteres().contains(QLatin1Char('.')) ||
-                                conjunto.caracteres().contains(QLatin1Char(',')));
+        const bool separador =
+            numero && (ch == QLatin1Char('.') || ch == QLatin1Char(',')) &&
+            (conjunto.caracteres().contains(QLatin1Char('.')) || conjunto.caracteres().contains(QLatin1Char(',')));
         // Either separator key is the system's separator, whichever of the two the set has.
         bool pasa = separador || (keyAscii > 0 && conjunto.admite(keyAscii));
         if (pasa && numero && keyAscii > 31) {

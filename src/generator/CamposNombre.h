@@ -63,6 +63,8 @@ bool EsPalabraReservada(const QString& nombre);
 bool NombreYaGenerado(const EstadoPrincipal& estado, const QString& nombre);
 
 // Lower case as the names are compared: every capital, accented ones and Ñ included.
-inline QString Minusculas(const QString& texto) { return texto.toLower(); }
+inline QString Minusculas(const QString& texto) {
+    return texto.toLower();
+}
 
 } // namespace quertix

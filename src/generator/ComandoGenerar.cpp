@@ -21,7 +21,9 @@ Mensaje MensajeNombreDuplicado() {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString Atencion() { return QString::fromUtf16(u"Atenci\u00F3n"); }
+QString Atencion() {
+    return QString::fromUtf16(u"Atenci\u00F3n");
+}
 } // namespace
 
 bool ConfirmarContraFormulario(Contexto& c, const QString& nombre, bool conMouseDown) {
@@ -34,8 +36,8 @@ bool ConfirmarContraFormulario(Contexto& c, const QString& nombre, bool conMouse
     };
     const ControlFormulario* control = f.control(nombre);
     if (!control) {
-        if (!preguntar(QStringLiteral("El formulario ") + archivo + QStringLiteral(" no tiene ningún control llamado ") +
-                       nombre + QLatin1Char('.')))
+        if (!preguntar(QStringLiteral("El formulario ") + archivo +
+                       QStringLiteral(" no tiene ningún control llamado ") + nombre + QLatin1Char('.')))
             return false;
     } else if (!control->esTextBox()) {
         if (!preguntar(QStringLiteral("En el formulario ") + archivo + QStringLiteral(", ") + control->nombre +
@@ -50,9 +52,9 @@ bool ConfirmarContraFormulario(Contexto& c, const QString& nombre, bool conMouse
         if (const ProcedimientoFormulario* suyo = f.procedimiento(p))
             repetidos.append(suyo->nombre);
     if (!repetidos.isEmpty()) {
-        const QString que = repetidos.size() == 1
-                                ? QStringLiteral(" ya tiene el procedimiento ") + repetidos.first()
-                                : QStringLiteral(" ya tiene los procedimientos ") + repetidos.join(QLatin1String(" y "));
+        const QString que = repetidos.size() == 1 ? QStringLiteral(" ya tiene el procedimiento ") + repetidos.first()
+                                                  : QStringLiteral(" ya tiene los procedimientos ") +
+                                                        repetidos.join(QLatin1String(" y "));
         if (!preguntar(QStringLiteral("El formulario ") + archivo + que + QLatin1Char('.') + kCrLf +
                        QStringLiteral("Visual Basic rechazará el formulario con «Ambiguous name detected».")))
             return false;
@@ -92,10 +94,9 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLi
         return;
     }
     if (Minusculas(txtEnter.text()) == Minusculas(txtNombre.text())) {
-        c.dialogos.mensaje(
-            {QString::fromUtf16(u"El nombre del Control que recibir\u00E1 el foco al presionar Enter,") + kCrLf +
-                 QStringLiteral("no puede llamarse igual que el TextBox validado."),
-             Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, Atencion()});
+        c.dialogos.mensaje({QString::fromUtf16(u"El nombre del Control que recibir\u00E1 el foco al presionar Enter,") +
+                                kCrLf + QStringLiteral("no puede llamarse igual que el TextBox validado."),
+                            Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, Atencion()});
         txtEnter.setFocus();
         return;
     }
@@ -112,10 +113,10 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLi
 
     const ConjuntoAceptado conjunto = ConjuntoAceptado::DelEstado(e, panel.modoManual());
     if (conjunto.vacio()) {
-        const Respuesta r = c.dialogos.mensaje(
-            {QStringLiteral("El TextBox ser\u00E1 de solo lectura, no acepta ning\u00FAn caracter") + kCrLf +
-                 QStringLiteral("Desea Continuar?"),
-             Icono::Pregunta, Botones::SiNo, Respuesta::Si, QStringLiteral("Quertix")});
+        const Respuesta r =
+            c.dialogos.mensaje({QStringLiteral("El TextBox ser\u00E1 de solo lectura, no acepta ning\u00FAn caracter") +
+                                    kCrLf + QStringLiteral("Desea Continuar?"),
+                                Icono::Pregunta, Botones::SiNo, Respuesta::Si, QStringLiteral("Quertix")});
         if (r != Respuesta::Si)
             return;
     }
@@ -142,8 +143,8 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLi
     // when it really is one of its TextBoxes still without a KeyPress: a button or a box that has
     // its handler would only have to be erased.
     const QString siguiente = txtEnter.text();
-    const bool tomarSiguiente = !c.formulario || (EsSiguienteTextBox(c.formulario->lectura, siguiente) &&
-                                                  !NombreYaGenerado(e, siguiente));
+    const bool tomarSiguiente =
+        !c.formulario || (EsSiguienteTextBox(c.formulario->lectura, siguiente) && !NombreYaGenerado(e, siguiente));
     panel.LimpiarOpciones([&] {
         txtNombre.setText(tomarSiguiente ? siguiente : QString());
         txtEnter.clear();

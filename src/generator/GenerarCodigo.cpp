@@ -19,7 +19,9 @@ private:
     QString m_texto;
 };
 
-QString Comillas(const QString& texto) { return QLatin1Char('"') + texto + QLatin1Char('"'); }
+QString Comillas(const QString& texto) {
+    return QLatin1Char('"') + texto + QLatin1Char('"');
+}
 
 // Visual Basic refuses a source line longer than this.
 constexpr qsizetype kLineaMaxima = 1023;
@@ -109,7 +111,8 @@ void EscribirNumeroBienFormado(Lineas& l, const PedidoGeneracion& p, const QStri
                           ? QStringLiteral(" y hasta ") + QString::number(p.iDecimales) +
                                 (p.iDecimales == 1 ? QStringLiteral(" decimal.") : QStringLiteral(" decimales."))
                           : QStringLiteral(".")));
-    l.agregar(s, QLatin1String("sAntes = Left$(") + caja + QLatin1String(".Text, ") + caja + QLatin1String(".SelStart)"));
+    l.agregar(s,
+              QLatin1String("sAntes = Left$(") + caja + QLatin1String(".Text, ") + caja + QLatin1String(".SelStart)"));
     l.agregar(s, QLatin1String("sDespues = Mid$(") + caja + QLatin1String(".Text, ") + caja +
                      QLatin1String(".SelStart + ") + caja + QLatin1String(".SelLength + 1)"));
     l.agregar(s, QStringLiteral("sSeparador = Mid$(CStr(0.5), 2, 1)"));
@@ -117,7 +120,8 @@ void EscribirNumeroBienFormado(Lineas& l, const PedidoGeneracion& p, const QStri
     QString entrada = QStringLiteral("If ");
     if (p.bConSeparador) {
         l.agregar(s, QStringLiteral("If KeyAscii = 44 Or KeyAscii = 46 Then"));
-        l.agregar(s + 1, QStringLiteral("If InStr(sAntes & sDespues, sSeparador) > 0 Or Left$(sDespues, 1) = \"-\" Then"));
+        l.agregar(s + 1,
+                  QStringLiteral("If InStr(sAntes & sDespues, sSeparador) > 0 Or Left$(sDespues, 1) = \"-\" Then"));
         l.agregar(s + 2, QStringLiteral("KeyAscii = 0"));
         l.agregar(s + 1, QStringLiteral("Else"));
         l.agregar(s + 2, QStringLiteral("KeyAscii = Asc(sSeparador)"));
@@ -135,7 +139,8 @@ void EscribirNumeroBienFormado(Lineas& l, const PedidoGeneracion& p, const QStri
     l.agregar(s, QStringLiteral("ElseIf KeyAscii > 31 And Left$(sDespues, 1) = \"-\" Then"));
     l.agregar(s + 1, QStringLiteral("KeyAscii = 0"));
     if (p.bConSeparador && p.iDecimales > 0) {
-        l.agregar(s, QStringLiteral("ElseIf KeyAscii > 31 And lSeparador > 0 And Len(sAntes) - lSeparador + Len(sDespues) >= ") +
+        l.agregar(s, QStringLiteral(
+                         "ElseIf KeyAscii > 31 And lSeparador > 0 And Len(sAntes) - lSeparador + Len(sDespues) >= ") +
                          QString::number(p.iDecimales) + QStringLiteral(" Then"));
         l.agregar(s + 1, QStringLiteral("KeyAscii = 0"));
     }

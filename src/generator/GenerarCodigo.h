@@ -7,9 +7,9 @@ namespace quertix {
 
 // What the Generate command asks of the handler text generator.
 struct PedidoGeneracion {
-    QString sNombre;        // the TextBox, as typed; never empty
-    QString sControlEnter;  // control that takes the focus on Enter; empty: no Enter branch
-    QString sAceptados;     // the accepted-set expression, quotes included; unused when read-only
+    QString sNombre;       // the TextBox, as typed; never empty
+    QString sControlEnter; // control that takes the focus on Enter; empty: no Enter branch
+    QString sAceptados;    // the accepted-set expression, quotes included; unused when read-only
     bool bSoloLectura = false;
     bool bNoCopiarPegar = false;
     bool bMensaje = false;

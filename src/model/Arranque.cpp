@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +37,9 @@ QString RutaSonido(const QString& carpetaPrograma, const char* archivo) {
 
 namespace {
 // Only an ordinary file counts: a folder of that name or a link that leads nowhere does not.
-QString SiEsArchivo(const QString& ruta) { return QFileInfo(ruta).isFile() ? ruta : QString(); }
+QString SiEsArchivo(const QString& ruta) {
+    return QFileInfo(ruta).isFile() ? ruta : QString();
+}
 } // namespace
 
 void BuscarSonidos(EstadoPrincipal& e, const QString& carpetaPrograma) {

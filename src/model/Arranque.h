@@ -8,11 +8,11 @@ namespace quertix {
 
 // The steps of start-up that belong to other parts of the window. Any hook may be empty.
 struct GanchosArranque {
-    std::function<void()> cargarConfiguracion;               // load step: stored appearance
-    std::function<void()> fuenteArial;                       // the pane's font name becomes Arial
-    std::function<void()> seleccionarAuto;                   // optAuto on, with its Click
-    std::function<void(const QString&)> carpetaDialogos;     // starting folder of the dialogs
-    std::function<void()> fuentePredeterminada;              // the default font object
+    std::function<void()> cargarConfiguracion;           // load step: stored appearance
+    std::function<void()> fuenteArial;                   // the pane's font name becomes Arial
+    std::function<void()> seleccionarAuto;               // optAuto on, with its Click
+    std::function<void(const QString&)> carpetaDialogos; // starting folder of the dialogs
+    std::function<void()> fuentePredeterminada;          // the default font object
 };
 
 // The four cue files, in the order start-up looks them up.

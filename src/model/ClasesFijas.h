@@ -18,24 +18,50 @@ namespace quertix::fijas {
 // , . ; : _ ( ) ¿ ? ¡ ! & @ { } [ ] º ª |
 #define QUERTIX_SIGNOS_SIN_ESPACIO u",.;:_()\u00BF?\u00A1!&@{}[]\u00BA\u00AA|"
 
-inline QString letrasTildeMayMin() { return QString::fromUtf16(QUERTIX_MIN_TILDE QUERTIX_MAY_TILDE u" "); }
-inline QString letrasTildeMin() { return QString::fromUtf16(QUERTIX_MIN_TILDE u" "); }
-inline QString letrasTildeMay() { return QString::fromUtf16(QUERTIX_MAY_TILDE u" "); }
-inline QString letrasMayMin() { return QString::fromUtf16(QUERTIX_MIN QUERTIX_MAY u" "); }
-inline QString letrasMin() { return QString::fromUtf16(QUERTIX_MIN u" "); }
-inline QString letrasMay() { return QString::fromUtf16(QUERTIX_MAY u" "); }
-inline QString numeros() { return QStringLiteral("1234567890"); }
-inline QString operadores() { return QString::fromUtf16(QUERTIX_OPERADORES); }
-inline QString signos() { return QString::fromUtf16(u" " QUERTIX_SIGNOS_SIN_ESPACIO); }
+inline QString letrasTildeMayMin() {
+    return QString::fromUtf16(QUERTIX_MIN_TILDE QUERTIX_MAY_TILDE u" ");
+}
+inline QString letrasTildeMin() {
+    return QString::fromUtf16(QUERTIX_MIN_TILDE u" ");
+}
+inline QString letrasTildeMay() {
+    return QString::fromUtf16(QUERTIX_MAY_TILDE u" ");
+}
+inline QString letrasMayMin() {
+    return QString::fromUtf16(QUERTIX_MIN QUERTIX_MAY u" ");
+}
+inline QString letrasMin() {
+    return QString::fromUtf16(QUERTIX_MIN u" ");
+}
+inline QString letrasMay() {
+    return QString::fromUtf16(QUERTIX_MAY u" ");
+}
+inline QString numeros() {
+    return QStringLiteral("1234567890");
+}
+inline QString operadores() {
+    return QString::fromUtf16(QUERTIX_OPERADORES);
+}
+inline QString signos() {
+    return QString::fromUtf16(u" " QUERTIX_SIGNOS_SIN_ESPACIO);
+}
 
 // Real addresses hold digits, hyphens in their domains and "+" tags: "juan.perez2@mail-x.com.ar".
-inline QString tipoEmail() { return QStringLiteral("abcdefghijklmnopqrstuvwxyz1234567890@._-+"); }
+inline QString tipoEmail() {
+    return QStringLiteral("abcdefghijklmnopqrstuvwxyz1234567890@._-+");
+}
 inline QString tipoLiteralSimbolos() {
     return QString::fromUtf16(QUERTIX_MIN_TILDE QUERTIX_MAY_TILDE u" " QUERTIX_OPERADORES QUERTIX_SIGNOS_SIN_ESPACIO);
 }
-inline QString tipoLiteral() { return letrasTildeMayMin(); }
-inline QString tipoDecimales() { return QStringLiteral("1234567890,-"); }
-inline QString tipoEnteros() { return QStringLiteral("1234567890-"); }
+inline QString tipoLiteral() {
+    return letrasTildeMayMin();
+}
+inline QString tipoDecimales() {
+    return QStringLiteral("1234567890,-");
+}
+inline QString tipoEnteros() {
+    return QStringLiteral("1234567890-");
+}
 inline QString tipoPassword() {
     return QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_1234567890");
 }
@@ -48,11 +74,23 @@ inline QString tipoPassword() {
 #undef QUERTIX_SIGNOS_SIN_ESPACIO
 
 // The six names of the preset list, in the order the list shows them.
-inline QString nombreLiteral() { return QStringLiteral("Literal"); }
-inline QString nombreLiteralSimbolos() { return QString::fromUtf16(u"Literal con S\u00EDmbolos"); }
-inline QString nombreEnteros() { return QStringLiteral("Enteros"); }
-inline QString nombreDecimales() { return QStringLiteral("Decimales"); }
-inline QString nombreEmail() { return QStringLiteral("E-Mail"); }
-inline QString nombrePassword() { return QStringLiteral("Password"); }
+inline QString nombreLiteral() {
+    return QStringLiteral("Literal");
+}
+inline QString nombreLiteralSimbolos() {
+    return QString::fromUtf16(u"Literal con S\u00EDmbolos");
+}
+inline QString nombreEnteros() {
+    return QStringLiteral("Enteros");
+}
+inline QString nombreDecimales() {
+    return QStringLiteral("Decimales");
+}
+inline QString nombreEmail() {
+    return QStringLiteral("E-Mail");
+}
+inline QString nombrePassword() {
+    return QStringLiteral("Password");
+}
 
 } // namespace quertix::fijas

@@ -38,12 +38,12 @@ private:
 
 // The system colours the program names.
 namespace colores {
-constexpr ColorVB kFondoVentana = ColorVB::sistema(5);   // &H80000005
-constexpr ColorVB kTextoVentana = ColorVB::sistema(8);   // &H80000008
-constexpr ColorVB kTextoTitulo = ColorVB::sistema(9);    // &H80000009
-constexpr ColorVB kResaltado = ColorVB::sistema(13);     // &H8000000D
+constexpr ColorVB kFondoVentana = ColorVB::sistema(5);    // &H80000005
+constexpr ColorVB kTextoVentana = ColorVB::sistema(8);    // &H80000008
+constexpr ColorVB kTextoTitulo = ColorVB::sistema(9);     // &H80000009
+constexpr ColorVB kResaltado = ColorVB::sistema(13);      // &H8000000D
 constexpr ColorVB kTextoResaltado = ColorVB::sistema(14); // &H8000000E
-constexpr ColorVB kAzulOscuro = ColorVB(0x400000);       // default background of the result pane
+constexpr ColorVB kAzulOscuro = ColorVB(0x400000);        // default background of the result pane
 } // namespace colores
 
 } // namespace quertix

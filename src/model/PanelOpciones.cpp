@@ -6,25 +6,38 @@ namespace quertix {
 
 ControlBinario& PanelOpciones::casilla(Casilla c) {
     switch (c) {
-    case Casilla::Letras: return chkLetras;
-    case Casilla::Tilde: return chkTilde;
-    case Casilla::Espacios: return chkEspacios;
-    case Casilla::Numeros: return chkNumeros;
-    case Casilla::Operadores: return chkOperadores;
-    case Casilla::Literales: return chkLiterales;
-    case Casilla::CopyPaste: return chkCopyPaste;
-    case Casilla::Mensaje: return chkMensaje;
+    case Casilla::Letras:
+        return chkLetras;
+    case Casilla::Tilde:
+        return chkTilde;
+    case Casilla::Espacios:
+        return chkEspacios;
+    case Casilla::Numeros:
+        return chkNumeros;
+    case Casilla::Operadores:
+        return chkOperadores;
+    case Casilla::Literales:
+        return chkLiterales;
+    case Casilla::CopyPaste:
+        return chkCopyPaste;
+    case Casilla::Mensaje:
+        return chkMensaje;
     }
     return chkMensaje;
 }
 
 ControlBinario& PanelOpciones::opcion(Opcion o) {
     switch (o) {
-    case Opcion::Auto: return optAuto;
-    case Opcion::Manual: return optManual;
-    case Opcion::MayMin: return optMayMin;
-    case Opcion::May: return optMay;
-    case Opcion::Min: return optMin;
+    case Opcion::Auto:
+        return optAuto;
+    case Opcion::Manual:
+        return optManual;
+    case Opcion::MayMin:
+        return optMayMin;
+    case Opcion::May:
+        return optMay;
+    case Opcion::Min:
+        return optMin;
     }
     return optAuto;
 }
@@ -42,7 +55,9 @@ void PanelOpciones::fijarCasilla(Casilla c, bool marcada) {
     click(c);
 }
 
-void PanelOpciones::elegirOpcion(Opcion o) { seleccionarOpcion(o); }
+void PanelOpciones::elegirOpcion(Opcion o) {
+    seleccionarOpcion(o);
+}
 
 void PanelOpciones::seleccionarOpcion(Opcion o) {
     ControlBinario& control = opcion(o);
@@ -205,8 +220,8 @@ void PanelOpciones::cambiarManual(const QString& texto) {
 }
 
 void PanelOpciones::CargarTipos() {
-    cmbTipos.elementos = QStringList{fijas::nombreLiteral(), fijas::nombreLiteralSimbolos(), fijas::nombreEnteros(),
-                                     fijas::nombreDecimales(), fijas::nombreEmail(),        fijas::nombrePassword()};
+    cmbTipos.elementos = QStringList{fijas::nombreLiteral(),   fijas::nombreLiteralSimbolos(), fijas::nombreEnteros(),
+                                     fijas::nombreDecimales(), fijas::nombreEmail(),           fijas::nombrePassword()};
     cmbTipos.elegido = -1;
 }
 

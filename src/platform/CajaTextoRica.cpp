@@ -16,7 +16,9 @@ namespace {
 // Where a character keeps its colour value, so that a system colour stays a system colour.
 constexpr int kPropiedadColor = QTextFormat::UserProperty + 1;
 
-bool EsSalto(char16_t c) { return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+bool EsSalto(char16_t c) {
+    return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
 
 // The document keeps paragraph and line separators; the program speaks CR LF. One pass counts
 // the breaks, one copies the stretches between them: a pane of many megabytes costs about one
@@ -266,7 +268,9 @@ void CajaTextoRica::alCambiarContenido(int, int quitados, int agregados) {
 // System colours come from the desktop's palette, not from the pane's own, whose
 // background entry is the colour the user chose: text in "window background" on a dark
 // background must stay the light colour it names.
-QColor CajaTextoRica::enPantalla(ColorVB color) const { return ColorEnPantalla(color, QApplication::palette(this)); }
+QColor CajaTextoRica::enPantalla(ColorVB color) const {
+    return ColorEnPantalla(color, QApplication::palette(this));
+}
 
 QColor CajaTextoRica::enPantallaTexto(ColorVB color) const {
     return ColorTextoEnPantalla(color, m_fondo, QApplication::palette(this));

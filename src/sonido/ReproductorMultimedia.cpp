@@ -30,4 +30,6 @@ private:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT quertix::ReproductorSonido* quertix_crear_reproductor() { return new ReproductorMultimedia(); }
+extern "C" Q_DECL_EXPORT quertix::ReproductorSonido* quertix_crear_reproductor() {
+    return new ReproductorMultimedia();
+}

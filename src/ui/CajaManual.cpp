@@ -10,7 +10,9 @@
 
 namespace quertix {
 namespace {
-QString ConCrLf(QString t) { return t.replace(QLatin1Char('\n'), QLatin1String("\r\n")); }
+QString ConCrLf(QString t) {
+    return t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
 
 // The document's text as typed: a no-break space stays one, paragraph breaks become LF.
 QString Crudo(const QTextDocument* doc) {
@@ -20,7 +22,9 @@ QString Crudo(const QTextDocument* doc) {
             c = QLatin1Char('\n');
     return t;
 }
-int LargoVB(const QString& sinCr) { return static_cast<int>(sinCr.size() + sinCr.count(QLatin1Char('\n'))); }
+int LargoVB(const QString& sinCr) {
+    return static_cast<int>(sinCr.size() + sinCr.count(QLatin1Char('\n')));
+}
 } // namespace
 
 CajaManual::CajaManual(QWidget* padre) : QPlainTextEdit(padre) {
@@ -30,7 +34,9 @@ CajaManual::CajaManual(QWidget* padre) : QPlainTextEdit(padre) {
     connect(this, &QPlainTextEdit::textChanged, this, &CajaManual::alCambiarTexto);
 }
 
-QString CajaManual::texto() const { return ConCrLf(Crudo(document())); }
+QString CajaManual::texto() const {
+    return ConCrLf(Crudo(document()));
+}
 
 void CajaManual::fijarTexto(const QString& t) {
     QString sinCr = t;

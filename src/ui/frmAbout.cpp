@@ -1,10 +1,10 @@
 #include "ui/frmAbout.h"
 
 #include "model/ColorVB.h"
+#include "model/Contexto.h"
 #include "platform/Dialogos.h"
 #include "platform/Lanzador.h"
 #include "platform/PaletaSistema.h"
-#include "model/Contexto.h"
 
 #include <QFileInfo>
 #include <QFrame>

@@ -61,15 +61,15 @@ frmQuertix::frmQuertix(Servicios servicios, QWidget* padre) : QMainWindow(padre)
     if (m_servicios.nombreAplicacion.isEmpty())
         m_servicios.nombreAplicacion = NombreAplicacion();
     construir();
-    m_contexto = std::unique_ptr<Contexto>(new Contexto{m_estado, *txtResultado, *txtFont, *m_servicios.dialogos,
-                                                        *m_servicios.sonido, m_cdGuardar});
+    m_contexto = std::unique_ptr<Contexto>(
+        new Contexto{m_estado, *txtResultado, *txtFont, *m_servicios.dialogos, *m_servicios.sonido, m_cdGuardar});
     m_contexto->alCambiarFormulario = [this] { mostrarFormulario(); };
     m_recuperacion =
         std::make_unique<GuardianRecuperacion>(m_servicios.carpetaRecuperacion.value_or(CarpetaRecuperacion()));
     // A copy that cannot be kept is said in the status line, from the worker through the loop.
     m_recuperacion->alFallar([this](const QString& motivo) {
-        QMetaObject::invokeMethod(this, [this, motivo] { statusBar()->showMessage(motivo, 20000); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, motivo] { statusBar()->showMessage(motivo, 20000); }, Qt::QueuedConnection);
     });
     m_temporizadorRecuperacion = new QTimer(this);
     m_temporizadorRecuperacion->setSingleShot(true);
@@ -104,10 +104,10 @@ QAction* frmQuertix::boton(int indice) const {
 void frmQuertix::conectar() {
     using C = PanelOpciones::Casilla;
     using O = PanelOpciones::Opcion;
-    const std::pair<QAbstractButton*, C> casillas[] = {
-        {chkLetras, C::Letras},         {chkTilde, C::Tilde},           {chkEspacios, C::Espacios},
-        {chkNumeros, C::Numeros},       {chkOperadores, C::Operadores}, {chkLiterales, C::Literales},
-        {chkCopyPaste, C::CopyPaste},   {chkMensaje, C::Mensaje}};
+    const std::pair<QAbstractButton*, C> casillas[] = {{chkLetras, C::Letras},         {chkTilde, C::Tilde},
+                                                       {chkEspacios, C::Espacios},     {chkNumeros, C::Numeros},
+                                                       {chkOperadores, C::Operadores}, {chkLiterales, C::Literales},
+                                                       {chkCopyPaste, C::CopyPaste},   {chkMensaje, C::Mensaje}};
     for (const auto& [w, c] : casillas) {
         connect(w, &QAbstractButton::clicked, this, [this, c = c](bool marcada) {
             m_panel.clicCasilla(c, marcada);
@@ -135,15 +135,15 @@ void frmQuertix::conectar() {
     connect(txtEnter, &CajaNombre::enterParaGenerar, this, [this] { cmdGenerar->setFocus(Qt::OtherFocusReason); });
     // What a name field refuses is said where it does not hold up the typing.
     for (CajaNombre* campo : {txtNombre, txtEnter})
-        connect(campo, &CajaNombre::rechazo, this, [this](const QString& motivo) {
-            statusBar()->showMessage(motivo, 6000);
-        });
+        connect(campo, &CajaNombre::rechazo, this,
+                [this](const QString& motivo) { statusBar()->showMessage(motivo, 6000); });
     // The check runs once the event that moved the focus is over: a message box opened in the
     // middle of a mouse press would leave the pressed button stuck down. It checks the name
     // as it was when the focus left, so a name that Generate then moves in waits for its turn.
     connect(txtNombre, &CajaNombre::perdioFoco, this, [this] {
         QMetaObject::invokeMethod(
-            this, [this, nombre = txtNombre->text()] {
+            this,
+            [this, nombre = txtNombre->text()] {
                 if (txtNombre->text() == nombre)
                     txtNombre_LostFocus();
             },

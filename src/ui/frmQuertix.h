@@ -142,7 +142,7 @@ private:
     CajaTextoRica* txtResultado = nullptr;
     QLineEdit* txtFont = nullptr;
     QToolBar* TBTextBox = nullptr;
-    std::vector<QAction*> m_botones; // index 0 is toolbar button 1
+    std::vector<QAction*> m_botones;       // index 0 is toolbar button 1
     std::array<QAction*, 10> m_acciones{}; // by Comando
     QAction* guardar = nullptr;
     QAction* limpiar = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/Contexto.h"
 #include "platform/CajaTextoRica.h"
 #include "support/ContextoPrueba.h"
-#include "model/Contexto.h"
 
 #include <QFont>
 #include <QLineEdit>

@@ -33,21 +33,44 @@ void TstBancoPrueba::muestras_data() {
     QTest::addColumn<QString>("rechazados");
     EstadoPrincipal e;
     GuardarClasesFijas(e);
-    QTest::newRow("enteros") << false << e.sTipoEnteros << "12a-3.b" << "12-3" << "a.b";
-    QTest::newRow("rechazado una vez") << false << e.sTipoEnteros << "xx1x" << "1" << "x";
-    QTest::newRow("retroceso pasa") << false << e.sTipoEnteros << "123\b4" << "124" << "";
-    QTest::newRow("enter no inserta") << false << e.sTipoEnteros << "1\r2" << "12" << "\r";
-    QTest::newRow("enter aceptado tampoco inserta") << true << "ab\r" << "a\rb" << "ab" << "";
-    QTest::newRow("comilla tecleada") << true << "\"a" << "a\"b\"" << "a\"\"" << "b";
-    QTest::newRow("tabulador pegado") << true << "\tx" << "x\ty" << "x\t" << "y";
-    QTest::newRow("email sin mayusculas") << false << e.sTipoEmail << "Ana@x.com" << "na@x.com" << "A";
+    QTest::newRow("enteros") << false << e.sTipoEnteros << "12a-3.b"
+                             << "12-3"
+                             << "a.b";
+    QTest::newRow("rechazado una vez") << false << e.sTipoEnteros << "xx1x"
+                                       << "1"
+                                       << "x";
+    QTest::newRow("retroceso pasa") << false << e.sTipoEnteros << "123\b4"
+                                    << "124"
+                                    << "";
+    QTest::newRow("enter no inserta") << false << e.sTipoEnteros << "1\r2"
+                                      << "12"
+                                      << "\r";
+    QTest::newRow("enter aceptado tampoco inserta") << true << "ab\r"
+                                                    << "a\rb"
+                                                    << "ab"
+                                                    << "";
+    QTest::newRow("comilla tecleada") << true << "\"a"
+                                      << "a\"b\""
+                                      << "a\"\""
+                                      << "b";
+    QTest::newRow("tabulador pegado") << true << "\tx"
+                                      << "x\ty"
+                                      << "x\t"
+                                      << "y";
+    QTest::newRow("email sin mayusculas") << false << e.sTipoEmail << "Ana@x.com"
+                                          << "na@x.com"
+                                          << "A";
     QTest::newRow("email con cifras, guiones y mas") << false << e.sTipoEmail << "juan.perez2+ofertas@mail-x.com.ar"
-                                                     << "juan.perez2+ofertas@mail-x.com.ar" << "";
+                                                     << "juan.perez2+ofertas@mail-x.com.ar"
+                                                     << "";
     QTest::newRow("letras sin espacio") << true << e.sLetrasTildeMin.trimmed() << QString::fromUtf16(u"\u00f1 \u00e1")
                                         << QString::fromUtf16(u"\u00f1\u00e1") << " ";
-    QTest::newRow("fuera de la pagina de codigos") << true << "ab" << QString::fromUtf16(u"a\u4e2db") << "ab"
-                                                   << QString::fromUtf16(u"\u4e2d");
-    QTest::newRow("solo lectura no guarda nada") << false << "" << "ab\b1" << "" << "ab1";
+    QTest::newRow("fuera de la pagina de codigos")
+        << true << "ab" << QString::fromUtf16(u"a\u4e2db") << "ab" << QString::fromUtf16(u"\u4e2d");
+    QTest::newRow("solo lectura no guarda nada") << false << ""
+                                                 << "ab\b1"
+                                                 << ""
+                                                 << "ab1";
 }
 
 void TstBancoPrueba::muestras() {
@@ -106,15 +129,26 @@ void TstBancoPrueba::rutas_data() {
     QTest::addColumn<QString>("tecleado");
     QTest::addColumn<QString>("ctrlV");
     QTest::addColumn<QString>("sinTecla");
-    QTest::newRow("sin respaldo: Ctrl+V no pega, Shift+Insert trae todo")
-        << "1234567890" << false << "12a3" << "123" << "" << "12a3";
-    QTest::newRow("con respaldo: las dos rutas llegan limpias") << "1234567890" << true << "12a3" << "123" << "123"
+    QTest::newRow("sin respaldo: Ctrl+V no pega, Shift+Insert trae todo") << "1234567890" << false << "12a3"
+                                                                          << "123"
+                                                                          << ""
+                                                                          << "12a3";
+    QTest::newRow("con respaldo: las dos rutas llegan limpias") << "1234567890" << true << "12a3"
+                                                                << "123"
+                                                                << "123"
                                                                 << "123";
-    QTest::newRow("un Ctrl+V aceptado por el conjunto pega sin filtrar")
-        << QString("12") + QChar(22) << false << "1x2" << "12" << "1x2" << "1x2";
-    QTest::newRow("solo lectura: sin respaldo aunque se pida") << "" << true << "ab" << "" << "" << "ab";
-    QTest::newRow("un tabulador que deja pasar el respaldo se limpia despues")
-        << "ab" << true << "a\tb" << "ab" << "ab" << "ab";
+    QTest::newRow("un Ctrl+V aceptado por el conjunto pega sin filtrar") << QString("12") + QChar(22) << false << "1x2"
+                                                                         << "12"
+                                                                         << "1x2"
+                                                                         << "1x2";
+    QTest::newRow("solo lectura: sin respaldo aunque se pida") << "" << true << "ab"
+                                                               << ""
+                                                               << ""
+                                                               << "ab";
+    QTest::newRow("un tabulador que deja pasar el respaldo se limpia despues") << "ab" << true << "a\tb"
+                                                                               << "ab"
+                                                                               << "ab"
+                                                                               << "ab";
 }
 
 // What each way in leaves in the box: the paste routes never see KeyPress, so only the
@@ -151,14 +185,22 @@ void TstBancoPrueba::numeroBienFormado_data() {
     QTest::addColumn<int>("decimales");
     QTest::addColumn<QString>("separador"); // the system's
     QTest::addColumn<QString>("aceptado");
-    QTest::newRow("dos separadores") << "1,2,3" << 0 << "," << "1,23";
-    QTest::newRow("dos signos") << "--5" << 0 << "," << "-5";
-    QTest::newRow("signo detras") << "5-" << 0 << "," << "5";
-    QTest::newRow("negativo con decimales") << "-12,5" << 0 << "," << "-12,5";
-    QTest::newRow("el punto se vuelve el separador del sistema") << "3.25" << 0 << "," << "3,25";
-    QTest::newRow("y la coma en un sistema de punto") << "3,25" << 0 << "." << "3.25";
-    QTest::newRow("no mas decimales de los pedidos") << "1,2345" << 2 << "," << "1,23";
-    QTest::newRow("retroceso libera un decimal") << "1,23\b4" << 2 << "," << "1,24";
+    QTest::newRow("dos separadores") << "1,2,3" << 0 << ","
+                                     << "1,23";
+    QTest::newRow("dos signos") << "--5" << 0 << ","
+                                << "-5";
+    QTest::newRow("signo detras") << "5-" << 0 << ","
+                                  << "5";
+    QTest::newRow("negativo con decimales") << "-12,5" << 0 << ","
+                                            << "-12,5";
+    QTest::newRow("el punto se vuelve el separador del sistema") << "3.25" << 0 << ","
+                                                                 << "3,25";
+    QTest::newRow("y la coma en un sistema de punto") << "3,25" << 0 << "."
+                                                      << "3.25";
+    QTest::newRow("no mas decimales de los pedidos") << "1,2345" << 2 << ","
+                                                     << "1,23";
+    QTest::newRow("retroceso libera un decimal") << "1,23\b4" << 2 << ","
+                                                 << "1,24";
 }
 
 // The number checks as the handler runs them, key by key at the end of the box.
@@ -216,24 +258,27 @@ void TstBancoPrueba::avisoDeNumeroSinForma_data() {
     const QString rutas = T(u"Lo rechazado entra con May\u00fas+Insert, el men\u00fa o arrastrando.");
     const QString filtrar = T(u"Marque \u00abFiltrar tambi\u00e9n lo pegado\u00bb para limpiarlo.");
     const QString nada;
-    QTest::newRow("enteros: un menos en medio") << e.sTipoEnteros << false << true << "123-45" << "123-45" << menos
-                                                << marque;
-    QTest::newRow("decimales: dos separadores") << e.sTipoDecimales << false << true << "1,2,3" << "1,2,3" << ambos
-                                                << marque;
-    QTest::newRow("decimales: un negativo bien escrito tambien")
-        << e.sTipoDecimales << false << true << "-12,5" << "-12,5" << ambos << marque;
-    QTest::newRow("cifras con punto: solo el separador")
-        << e.sNumeros + "." << false << true << "1.2.3" << "1.2.3" << separador << marque;
-    QTest::newRow("antes de las rutas abiertas") << e.sTipoEnteros << false << false << "1a-2" << "1-2"
-                                                 << menos + ' ' + rutas << marque + ' ' + filtrar;
+    QTest::newRow("enteros: un menos en medio") << e.sTipoEnteros << false << true << "123-45"
+                                                << "123-45" << menos << marque;
+    QTest::newRow("decimales: dos separadores") << e.sTipoDecimales << false << true << "1,2,3"
+                                                << "1,2,3" << ambos << marque;
+    QTest::newRow("decimales: un negativo bien escrito tambien") << e.sTipoDecimales << false << true << "-12,5"
+                                                                 << "-12,5" << ambos << marque;
+    QTest::newRow("cifras con punto: solo el separador") << e.sNumeros + "." << false << true << "1.2.3"
+                                                         << "1.2.3" << separador << marque;
+    QTest::newRow("antes de las rutas abiertas") << e.sTipoEnteros << false << false << "1a-2"
+                                                 << "1-2" << menos + ' ' + rutas << marque + ' ' + filtrar;
     // Nothing to say: a sample without them, a separator the set refuses, the shape kept, no number.
-    QTest::newRow("enteros: sin menos en la muestra") << e.sTipoEnteros << false << true << "123" << "123" << nada
-                                                      << nada;
-    QTest::newRow("decimales: el punto no entra") << e.sTipoDecimales << false << true << "1.5" << "15" << nada << nada;
-    QTest::newRow("con numero bien formado") << e.sTipoDecimales << true << true << "1,2,3" << "1,23" << nada << nada;
-    QTest::newRow("e-mail no es un numero") << e.sTipoEmail << true << true << "a-2.c" << "a-2.c" << nada << nada;
-    QTest::newRow("literal con simbolos no es un numero")
-        << e.sTipoLiteralSimbolos << false << true << "a-b,c" << "a-b,c" << nada << nada;
+    QTest::newRow("enteros: sin menos en la muestra") << e.sTipoEnteros << false << true << "123"
+                                                      << "123" << nada << nada;
+    QTest::newRow("decimales: el punto no entra") << e.sTipoDecimales << false << true << "1.5"
+                                                  << "15" << nada << nada;
+    QTest::newRow("con numero bien formado") << e.sTipoDecimales << true << true << "1,2,3"
+                                             << "1,23" << nada << nada;
+    QTest::newRow("e-mail no es un numero") << e.sTipoEmail << true << true << "a-2.c"
+                                            << "a-2.c" << nada << nada;
+    QTest::newRow("literal con simbolos no es un numero") << e.sTipoLiteralSimbolos << false << true << "a-b,c"
+                                                          << "a-b,c" << nada << nada;
 }
 
 // With "Número bien formado" off a number set takes its minus and separator anywhere: the route

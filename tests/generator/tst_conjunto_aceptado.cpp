@@ -25,17 +25,25 @@ void TstConjuntoAceptado::literal_data() {
     QTest::addColumn<QString>("caracteres");
     QTest::addColumn<QString>("literal");
     QTest::newRow("vacio") << QString() << "\"\"";
-    QTest::newRow("simple") << "1234567890-" << "\"1234567890-\"";
-    QTest::newRow("comilla doblada") << "a\"b" << "\"a\"\"b\"";
-    QTest::newRow("solo comilla") << "\"" << "\"\"\"\"";
-    QTest::newRow("tabulador en medio") << "ab\tc" << "\"ab\" & Chr(9) & \"c\"";
-    QTest::newRow("salto de linea pegado") << "x\r\ny" << "\"x\" & Chr(13) & Chr(10) & \"y\"";
-    QTest::newRow("solo control") << "\t" << "Chr(9)";
-    QTest::newRow("control al final") << "a\x7f" << "\"a\" & Chr(127)";
+    QTest::newRow("simple") << "1234567890-"
+                            << "\"1234567890-\"";
+    QTest::newRow("comilla doblada") << "a\"b"
+                                     << "\"a\"\"b\"";
+    QTest::newRow("solo comilla") << "\""
+                                  << "\"\"\"\"";
+    QTest::newRow("tabulador en medio") << "ab\tc"
+                                        << "\"ab\" & Chr(9) & \"c\"";
+    QTest::newRow("salto de linea pegado") << "x\r\ny"
+                                           << "\"x\" & Chr(13) & Chr(10) & \"y\"";
+    QTest::newRow("solo control") << "\t"
+                                  << "Chr(9)";
+    QTest::newRow("control al final") << "a\x7f"
+                                      << "\"a\" & Chr(127)";
     QTest::newRow("fuera de la pagina de codigos") << QString::fromUtf16(u"a\u0100\u4e2db") << "\"ab\"";
     QTest::newRow("solo fuera de la pagina") << QString::fromUtf16(u"\u0100") << "\"\"";
     QTest::newRow("euro y acentos") << QString::fromUtf16(u"\u20ac\u00f1") << QString::fromUtf16(u"\"\u20ac\u00f1\"");
-    QTest::newRow("espacios") << "  " << "\"  \"";
+    QTest::newRow("espacios") << "  "
+                              << "\"  \"";
 }
 
 void TstConjuntoAceptado::literal() {
@@ -124,22 +132,49 @@ void TstConjuntoAceptado::edicionesDeNombre_data() {
     const int largo = int(RechazoNombre::Largo);
     const QString a30(30, 'a');
     const QString a34(34, 'a');
-    QTest::newRow("letra tecleada") << "ab" << "abc" << "abc" << 3 << ninguno;
-    QTest::newRow("cifra al comienzo") << "" << "1" << "" << 0 << inicial;
-    QTest::newRow("guion bajo delante de lo escrito") << "ab" << "_ab" << "ab" << 0 << inicial;
-    QTest::newRow("borrar deja una cifra delante") << "a1b" << "1b" << "a1b" << 0 << inicial;
-    QTest::newRow("borrar todo") << "a1b" << "" << "" << 0 << ninguno;
-    QTest::newRow("guion tecleado") << "ab" << "ab-" << "ab" << 2 << alfabeto;
-    QTest::newRow("un espacio solo") << "ab" << "ab " << "ab" << 2 << alfabeto;
-    QTest::newRow("pegado con espacios alrededor") << "" << "  txtCliente " << "txtCliente" << 10 << ninguno;
-    QTest::newRow("pegado con tabulador y salto de linea") << "" << "\ttxtCliente\r\n" << "txtCliente" << 10 << ninguno;
-    QTest::newRow("pegado en medio con espacios alrededor") << "txtte" << "txt Clien te" << "txtCliente" << 8
-                                                             << ninguno;
-    QTest::newRow("pegado con un espacio dentro") << "" << "txt Cliente" << "txtCliente" << 10 << alfabeto;
-    QTest::newRow("pegado con cifras delante") << "" << "12txtA" << "txtA" << 4 << inicial;
-    QTest::newRow("pegado de cifras solas") << "" << "123" << "" << 0 << inicial;
+    QTest::newRow("letra tecleada") << "ab"
+                                    << "abc"
+                                    << "abc" << 3 << ninguno;
+    QTest::newRow("cifra al comienzo") << ""
+                                       << "1"
+                                       << "" << 0 << inicial;
+    QTest::newRow("guion bajo delante de lo escrito") << "ab"
+                                                      << "_ab"
+                                                      << "ab" << 0 << inicial;
+    QTest::newRow("borrar deja una cifra delante") << "a1b"
+                                                   << "1b"
+                                                   << "a1b" << 0 << inicial;
+    QTest::newRow("borrar todo") << "a1b"
+                                 << ""
+                                 << "" << 0 << ninguno;
+    QTest::newRow("guion tecleado") << "ab"
+                                    << "ab-"
+                                    << "ab" << 2 << alfabeto;
+    QTest::newRow("un espacio solo") << "ab"
+                                     << "ab "
+                                     << "ab" << 2 << alfabeto;
+    QTest::newRow("pegado con espacios alrededor") << ""
+                                                   << "  txtCliente "
+                                                   << "txtCliente" << 10 << ninguno;
+    QTest::newRow("pegado con tabulador y salto de linea") << ""
+                                                           << "\ttxtCliente\r\n"
+                                                           << "txtCliente" << 10 << ninguno;
+    QTest::newRow("pegado en medio con espacios alrededor") << "txtte"
+                                                            << "txt Clien te"
+                                                            << "txtCliente" << 8 << ninguno;
+    QTest::newRow("pegado con un espacio dentro") << ""
+                                                  << "txt Cliente"
+                                                  << "txtCliente" << 10 << alfabeto;
+    QTest::newRow("pegado con cifras delante") << ""
+                                               << "12txtA"
+                                               << "txtA" << 4 << inicial;
+    QTest::newRow("pegado de cifras solas") << ""
+                                            << "123"
+                                            << "" << 0 << inicial;
     QTest::newRow("pegado sin nada de un nombre") << "ab" << QString::fromUtf16(u"ab-\u00e9 .") << "ab" << 2 << vacio;
-    QTest::newRow("pegado de espacios") << "ab" << "ab   " << "ab" << 2 << vacio;
+    QTest::newRow("pegado de espacios") << "ab"
+                                        << "ab   "
+                                        << "ab" << 2 << vacio;
     QTest::newRow("el caracter 35") << a34 << a34 + "a" << a34 << 34 << largo;
     QTest::newRow("pegado que no cabe") << a30 << a30 + "bcdefg" << a30 + "bcde" << 34 << largo;
     // A cut weighs more than the characters left out on the way: it takes letters the user wanted.
@@ -177,8 +212,8 @@ void TstConjuntoAceptado::reservadas() {
                           "WithEvents", "ParamArray", "CVErr", "VB_Name", "Decimal"})
         QVERIFY2(EsPalabraReservada(p), p);
     // Words of the language that are no keyword, and names that only hold one.
-    for (const char* p : {"", "txtIf", "Iff", "Text", "Caption", "Name", "Form1", "Mid", "Left", "Property", "LongLong",
-                          "Ende"})
+    for (const char* p :
+         {"", "txtIf", "Iff", "Text", "Caption", "Name", "Form1", "Mid", "Left", "Property", "LongLong", "Ende"})
         QVERIFY2(!EsPalabraReservada(p), p);
 }
 

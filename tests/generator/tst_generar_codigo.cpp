@@ -24,7 +24,9 @@ private slots:
 };
 
 namespace {
-QStringList Lineas(const QString& texto) { return texto.split(QLatin1String("\r\n")); }
+QStringList Lineas(const QString& texto) {
+    return texto.split(QLatin1String("\r\n"));
+}
 
 int Sangria(const QString& linea) {
     int n = 0;
@@ -200,8 +202,7 @@ void TstGenerarCodigo::procedimientosDelCodigo_data() {
     p.sNombre = "txtA";
     p.sAceptados = "\"1\"";
     p.bNoCopiarPegar = true;
-    QTest::newRow("lo que escribe el generador") << GenerarCodigo(p)
-                                                 << QStringList{"txtA_KeyPress", "txtA_MouseDown"};
+    QTest::newRow("lo que escribe el generador") << GenerarCodigo(p) << QStringList{"txtA_KeyPress", "txtA_MouseDown"};
     QTest::newRow("editado a mano") << QString("' Private Sub Comentado()\r\n"
                                                "Public Static Function Total$(a)\r\n"
                                                "  End Function\r\n"
@@ -252,14 +253,16 @@ void TstGenerarCodigo::literalLargoEnVariasLineas() {
         QVERIFY(continuaciones >= 1 && continuaciones <= 24);
         QVERIFY(unida.startsWith("If InStr("));
         QVERIFY(unida.endsWith(", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then"));
-        const QString literal = unida.mid(9, unida.size() - 9 - QString(", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then").size());
+        const QString literal =
+            unida.mid(9, unida.size() - 9 - QString(", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then").size());
         QCOMPARE(pruebas::LeerLiteralVB(literal), std::optional<QString>(conjunto.caracteres()));
     }
     // Short ones keep their one line, byte for byte.
     PedidoGeneracion corto;
     corto.sNombre = "txtA";
     corto.sAceptados = ConjuntoAceptado("ab" + controles.left(5)).literal();
-    QVERIFY(GenerarCodigo(corto).contains("    If InStr(" + corto.sAceptados + ", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then\r\n"));
+    QVERIFY(GenerarCodigo(corto).contains("    If InStr(" + corto.sAceptados +
+                                          ", Chr(KeyAscii)) = 0 And KeyAscii > 8 Then\r\n"));
 }
 
 // The paste backstop: KeyPress lets the editing keys through, and a Change handler cleans in
@@ -351,7 +354,8 @@ void TstGenerarCodigo::numeroBienFormado() {
         u"    ElseIf KeyAscii > 31 And lSeparador > 0 And Len(sAntes) - lSeparador + Len(sDespues) >= 2 Then\r\n"
         u"        KeyAscii = 0\r\n"
         u"    End If\r\n"
-        u"    If KeyAscii = 0 Then MsgBox \"El caracter digitado no es v\u00e1lido.\", vbExclamation,\"Atenci\u00f3n\"\r\n"
+        u"    If KeyAscii = 0 Then MsgBox \"El caracter digitado no es v\u00e1lido.\", "
+        u"vbExclamation,\"Atenci\u00f3n\"\r\n"
         u"End Sub");
     QCOMPARE(GenerarCodigo(p), esperado);
 }

@@ -82,9 +82,10 @@ QString Codigos(const QString& texto) {
 
 QString Describir(const Opciones& o) {
     return QStringLiteral("conjunto %1, nombre %2%3, enter «%4», mensaje %5, bloqueo %6")
-        .arg(Codigos(o.caracteres), o.nombre, o.indice ? QStringLiteral("(%1)").arg(*o.indice) : QString(), o.enter)
-        .arg(o.mensaje)
-        .arg(o.bloqueo) +
+               .arg(Codigos(o.caracteres), o.nombre, o.indice ? QStringLiteral("(%1)").arg(*o.indice) : QString(),
+                    o.enter)
+               .arg(o.mensaje)
+               .arg(o.bloqueo) +
            (o.respaldo ? QStringLiteral(", respaldo") : QString()) +
            (o.numero ? QStringLiteral(", número con %1 decimales y «%2» del sistema").arg(o.decimales).arg(o.separador)
                      : QString());
@@ -256,7 +257,6 @@ quint32 Semilla() {
     const quint32 s = qEnvironmentVariable("QUERTIX_SEMILLA_VB").toUInt(&ok, 0);
     return ok ? s : 0x5642'3621u;
 }
-
 
 } // namespace
 
@@ -437,23 +437,33 @@ void TstInterpreteVB::numeroBienFormado_data() {
     const QString decimales = fijas::tipoDecimales(); // the comma and the minus
     const QChar coma = QLatin1Char(','), punto = QLatin1Char('.');
     const QString tecla = QString::fromUtf16(u"El caracter digitado no es v\u00E1lido.");
-    QTest::newRow("un solo separador") << decimales << coma << 0 << false << "1,2,3" << "" << "1,23"
-                                       << QStringList{tecla};
-    QTest::newRow("un solo signo") << decimales << coma << 0 << false << "--5" << "" << "-5" << QStringList{tecla};
-    QTest::newRow("el signo solo al principio") << decimales << coma << 0 << true << "5-" << "" << "5"
-                                                << QStringList{tecla};
-    QTest::newRow("negativo con decimales") << decimales << coma << 0 << true << "-12,5" << "" << "-12,5"
-                                            << QStringList();
-    QTest::newRow("la coma tecleada es el punto del sistema")
-        << decimales << punto << 0 << false << "3,25" << "" << "3.25" << QStringList();
-    QTest::newRow("hasta dos decimales") << decimales << coma << 2 << false << "1,2345" << "" << "1,23"
-                                         << QStringList{tecla, tecla};
-    QTest::newRow("pegar dos separadores deja el ultimo numero")
-        << decimales << coma << 0 << true << "" << "1,2,3" << "" << QStringList{TextoRespaldo(true)};
-    QTest::newRow("pegar un numero bien formado") << decimales << coma << 0 << true << "" << "-12,5" << "-12,5"
-                                                  << QStringList();
-    QTest::newRow("pegar con caracteres ajenos") << decimales << coma << 0 << true << "" << "-1a2" << "-12"
-                                                 << QStringList{TextoRespaldo(false)};
+    QTest::newRow("un solo separador") << decimales << coma << 0 << false << "1,2,3"
+                                       << ""
+                                       << "1,23" << QStringList{tecla};
+    QTest::newRow("un solo signo") << decimales << coma << 0 << false << "--5"
+                                   << ""
+                                   << "-5" << QStringList{tecla};
+    QTest::newRow("el signo solo al principio") << decimales << coma << 0 << true << "5-"
+                                                << ""
+                                                << "5" << QStringList{tecla};
+    QTest::newRow("negativo con decimales") << decimales << coma << 0 << true << "-12,5"
+                                            << ""
+                                            << "-12,5" << QStringList();
+    QTest::newRow("la coma tecleada es el punto del sistema") << decimales << punto << 0 << false << "3,25"
+                                                              << ""
+                                                              << "3.25" << QStringList();
+    QTest::newRow("hasta dos decimales") << decimales << coma << 2 << false << "1,2345"
+                                         << ""
+                                         << "1,23" << QStringList{tecla, tecla};
+    QTest::newRow("pegar dos separadores deja el ultimo numero") << decimales << coma << 0 << true << ""
+                                                                 << "1,2,3"
+                                                                 << "" << QStringList{TextoRespaldo(true)};
+    QTest::newRow("pegar un numero bien formado") << decimales << coma << 0 << true << ""
+                                                  << "-12,5"
+                                                  << "-12,5" << QStringList();
+    QTest::newRow("pegar con caracteres ajenos") << decimales << coma << 0 << true << ""
+                                                 << "-1a2"
+                                                 << "-12" << QStringList{TextoRespaldo(false)};
 }
 
 void TstInterpreteVB::numeroBienFormado() {
@@ -653,8 +663,8 @@ void TstInterpreteVB::rechazaLoQueNoConoce_data() {
     QTest::newRow("cstr de un numero calculado")
         << "KeyAscii = Asc(CStr(KeyAscii / 2))" << -1
         << "línea 2: CStr de un número con decimales que el modelo no sabe escribir";
-    QTest::newRow("cstr de un booleano")
-        << "KeyAscii = Len(CStr(True))" << -1 << "línea 2: CStr de un valor que se escribe según el idioma";
+    QTest::newRow("cstr de un booleano") << "KeyAscii = Len(CStr(True))" << -1
+                                         << "línea 2: CStr de un valor que se escribe según el idioma";
     QTest::newRow("un keyascii que no es de una tecla")
         << "KeyAscii = 300" << -1 << "fuera del código: KeyPress devolvió KeyAscii = 300";
 }
@@ -772,9 +782,9 @@ void TstInterpreteVB::tecleoAlAzarComoElBanco() {
         // the empty box, with a message of its own: one message either way.
         if (o.respaldo && !c.vacio()) {
             const bool perdio = rutas.sinTecla.size() < PrimeraLinea(cp1252::soloRepresentables(pegado)).size();
-            COMPROBAR(i.mensajes().size() == (o.mensaje && perdio ? 1 : 0),
-                      fallo(QStringLiteral("mensajes al pegar: %1").arg(i.mensajes().size()), pegado, i.texto(), {},
-                            {}));
+            COMPROBAR(
+                i.mensajes().size() == (o.mensaje && perdio ? 1 : 0),
+                fallo(QStringLiteral("mensajes al pegar: %1").arg(i.mensajes().size()), pegado, i.texto(), {}, {}));
             for (const MensajeVB& m : i.mensajes())
                 COMPROBAR(m.texto == TextoRespaldo(false) || (numero && m.texto == TextoRespaldo(true)),
                           fallo(QStringLiteral("mensaje al pegar"), pegado, m.texto, {}, {}));

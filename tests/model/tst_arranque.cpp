@@ -63,15 +63,15 @@ void TstArranque::ordenDeLosPasos() {
 }
 
 void TstArranque::sonidos_data() {
-    QTest::addColumn<QStringList>("archivos");  // made as ordinary files under GenerarWav
-    QTest::addColumn<QStringList>("carpetas");  // made as folders under GenerarWav
-    QTest::addColumn<QStringList>("enlaces");   // dangling links under GenerarWav
-    QTest::addColumn<QString>("esperados");     // G L F A: which fields keep their path
+    QTest::addColumn<QStringList>("archivos"); // made as ordinary files under GenerarWav
+    QTest::addColumn<QStringList>("carpetas"); // made as folders under GenerarWav
+    QTest::addColumn<QStringList>("enlaces");  // dangling links under GenerarWav
+    QTest::addColumn<QString>("esperados");    // G L F A: which fields keep their path
     QTest::newRow("sin carpeta") << QStringList() << QStringList() << QStringList() << "----";
     QTest::newRow("solo Generar") << QStringList{"Generar.wav"} << QStringList() << QStringList() << "G---";
     QTest::newRow("algunos") << QStringList{"Limpiar.wav", "About.wav"} << QStringList() << QStringList() << "-L-A";
-    QTest::newRow("los cuatro") << QStringList{"Generar.wav", "Limpiar.wav", "Fuente.wav", "About.wav"}
-                                << QStringList() << QStringList() << "GLFA";
+    QTest::newRow("los cuatro") << QStringList{"Generar.wav", "Limpiar.wav", "Fuente.wav", "About.wav"} << QStringList()
+                                << QStringList() << "GLFA";
     QTest::newRow("carpeta con nombre de archivo")
         << QStringList{"Generar.wav"} << QStringList{"Fuente.wav"} << QStringList() << "G---";
     QTest::newRow("enlace roto") << QStringList() << QStringList() << QStringList{"About.wav"} << "----";

@@ -37,10 +37,9 @@ void TstClasesFijas::cadenas_data() {
     QTest::newRow("sLetrasMay") << e.sLetrasMay << may + " " << 28 << true;
     QTest::newRow("sNumeros") << e.sNumeros << QString("1234567890") << 10 << false;
     QTest::newRow("sOperadores") << e.sOperadores << QString("-+*/%#$\\^<>") << 11 << false;
-    QTest::newRow("sSignos") << e.sSignos
-                             << QString::fromUtf16(u" ,.;:_()\u00bf?\u00a1!&@{}[]\u00ba\u00aa|") << 21 << false;
-    QTest::newRow("sTipoEmail") << e.sTipoEmail << QString("abcdefghijklmnopqrstuvwxyz1234567890@._-+") << 41
-                                << false;
+    QTest::newRow("sSignos") << e.sSignos << QString::fromUtf16(u" ,.;:_()\u00bf?\u00a1!&@{}[]\u00ba\u00aa|") << 21
+                             << false;
+    QTest::newRow("sTipoEmail") << e.sTipoEmail << QString("abcdefghijklmnopqrstuvwxyz1234567890@._-+") << 41 << false;
     QTest::newRow("sTipoLiteralSimbolos")
         << e.sTipoLiteralSimbolos
         << minT + mayT + " " + "-+*/%#$\\^<>" + QString::fromUtf16(u",.;:_()\u00bf?\u00a1!&@{}[]\u00ba\u00aa|") << 98
@@ -71,15 +70,17 @@ void TstClasesFijas::recortarQuitaSoloElEspacioFinal() {
     QCOMPARE(real.trimmed(), real.chopped(1));
 }
 
-void TstClasesFijas::literalEsLetrasConTildes() { QCOMPARE(fijas::tipoLiteral(), fijas::letrasTildeMayMin()); }
+void TstClasesFijas::literalEsLetrasConTildes() {
+    QCOMPARE(fijas::tipoLiteral(), fijas::letrasTildeMayMin());
+}
 
 void TstClasesFijas::ordenDeLasTildesDifiereEntreCasos() {
     const QString min = fijas::letrasTildeMin();
     const QString may = fijas::letrasTildeMay();
-    QVERIFY(min.indexOf(QChar(0xFA)) < min.indexOf(QLatin1Char('u')));  // ú before u
-    QVERIFY(min.indexOf(QChar(0xFC)) < min.indexOf(QLatin1Char('u')));  // ü before u
-    QVERIFY(may.indexOf(QLatin1Char('U')) < may.indexOf(QChar(0xDA)));  // U before Ú
-    QVERIFY(may.indexOf(QLatin1Char('U')) < may.indexOf(QChar(0xDC)));  // U before Ü
+    QVERIFY(min.indexOf(QChar(0xFA)) < min.indexOf(QLatin1Char('u'))); // ú before u
+    QVERIFY(min.indexOf(QChar(0xFC)) < min.indexOf(QLatin1Char('u'))); // ü before u
+    QVERIFY(may.indexOf(QLatin1Char('U')) < may.indexOf(QChar(0xDA))); // U before Ú
+    QVERIFY(may.indexOf(QLatin1Char('U')) < may.indexOf(QChar(0xDC))); // U before Ü
 }
 
 void TstClasesFijas::ningunaClaseTieneComillas() {

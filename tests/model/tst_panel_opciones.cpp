@@ -213,8 +213,8 @@ void TstPanelOpciones::limpiarOpciones() {
     f.p.LimpiarOpciones([&] { movido = true; });
     QVERIFY(movido);
     QVERIFY(f.p.optManual.valor);
-    for (const ControlBinario* c : {&f.p.chkLetras, &f.p.chkNumeros, &f.p.chkOperadores, &f.p.chkLiterales,
-                                    &f.p.chkCopyPaste, &f.p.chkMensaje})
+    for (const ControlBinario* c :
+         {&f.p.chkLetras, &f.p.chkNumeros, &f.p.chkOperadores, &f.p.chkLiterales, &f.p.chkCopyPaste, &f.p.chkMensaje})
         QVERIFY(!c->valor);
     QVERIFY(!f.e.bNoCopiarPegar && !f.e.bMensaje);
     for (const QString& s : {f.e.vLetras.texto(), f.e.vNumeros.texto(), f.e.vOperadores.texto(), f.e.sSignosElegidos,

@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
 
 using namespace quertix;
 using namespace quertix::pruebas;
@@ -53,9 +53,15 @@ void TstCajaTextoRica::textoComoLoDevuelveElDocumento_data() {
     QTest::newRow("CR al final") << "a\r" << QString() << "a\r\n";
     QTest::newRow("separador de linea") << QString::fromUtf16(u"a\u2028b") << QString() << "a\r\nb";
     QTest::newRow("separador de parrafo") << QString::fromUtf16(u"a\u2029b") << QString() << "a\r\nb";
-    QTest::newRow("CR LF partido entre dos agregados") << "a\r" << "\nb" << "a\r\n\r\nb";
-    QTest::newRow("LF en lo agregado") << "a" << "b\nc" << "ab\r\nc";
-    QTest::newRow("CR LF en ambos") << "a\r\nb" << "\r\nc" << "a\r\nb\r\nc";
+    QTest::newRow("CR LF partido entre dos agregados") << "a\r"
+                                                       << "\nb"
+                                                       << "a\r\n\r\nb";
+    QTest::newRow("LF en lo agregado") << "a"
+                                       << "b\nc"
+                                       << "ab\r\nc";
+    QTest::newRow("CR LF en ambos") << "a\r\nb"
+                                    << "\r\nc"
+                                    << "a\r\nb\r\nc";
 }
 
 void TstCajaTextoRica::textoComoLoDevuelveElDocumento() {

@@ -1,8 +1,8 @@
 #include "platform/ReproductorSonido.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,8 +23,14 @@ namespace {
 QByteArray WavSilencio() {
     const quint32 muestras = 2205, datos = muestras * 2;
     QByteArray w;
-    auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) w.append(char((v >> (8 * i)) & 0xFF)); };
-    auto u16 = [&](quint16 v) { w.append(char(v & 0xFF)); w.append(char(v >> 8)); };
+    auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            w.append(char((v >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [&](quint16 v) {
+        w.append(char(v & 0xFF));
+        w.append(char(v >> 8));
+    };
     w.append("RIFF");
     u32(36 + datos);
     w.append("WAVEfmt ");

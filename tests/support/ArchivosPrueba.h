@@ -33,4 +33,4 @@ inline QByteArray AlAzar(int cantidad, quint32 semilla) {
     return bytes;
 }
 
-}  // namespace quertix::pruebas
+} // namespace quertix::pruebas

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/Contexto.h"
 #include "platform/CajaTextoRica.h"
 #include "support/DialogosFalsos.h"
 #include "support/Dobles.h"
-#include "model/Contexto.h"
 
 #include <QLineEdit>
 

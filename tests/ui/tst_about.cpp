@@ -1,3 +1,4 @@
+#include "model/Contexto.h"
 #include "platform/CajaTextoRica.h"
 #include "platform/Lanzador.h"
 #include "platform/PaletaSistema.h"
@@ -5,7 +6,6 @@
 #include "support/ContextoPrueba.h"
 #include "support/DialogosFalsos.h"
 #include "support/Dobles.h"
-#include "model/Contexto.h"
 #include "ui/frmAbout.h"
 
 #include <QApplication>

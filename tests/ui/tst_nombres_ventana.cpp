@@ -93,26 +93,42 @@ void TstNombresVentana::rechazoEnLaLineaDeEstado_data() {
     QTest::newRow("una letra con tilde") << c << "ab" << -1 << T(u"\u00f3") << nada << "ab" << kAlfabeto;
     QTest::newRow("fuera de la pagina de codigos") << c << "ab" << -1 << T(u"\u4e2d") << nada << "ab" << kAlfabeto;
     QTest::newRow("el caracter 35") << c << a34 << -1 << "b" << nada << a34 << kLargo;
-    QTest::newRow("una letra entra sin aviso") << c << "ab" << -1 << "c" << nada << "abc" << "";
+    QTest::newRow("una letra entra sin aviso") << c << "ab" << -1 << "c" << nada << "abc"
+                                               << "";
     QTest::newRow("borrar deja una cifra delante") << c << "a1b" << 1 << "\b" << nada << "a1b" << kLetraInicial;
     QTest::newRow("pegado sin nada de un nombre")
         << c << "ab" << -1 << "" << T(u"-- \u00e9.\u00e1 --") << "ab" << kPegadoVacio;
-    QTest::newRow("pegado solo de espacios") << c << "ab" << -1 << "" << "   " << "ab" << kPegadoVacio;
-    QTest::newRow("pegado con espacios alrededor") << c << "" << -1 << "" << "  txtCliente " << "txtCliente" << "";
-    QTest::newRow("pegado con tabulador y salto de linea")
-        << c << "" << -1 << "" << "\ttxtCliente\r\n" << "txtCliente" << "";
-    QTest::newRow("pegado con espacios alrededor al final")
-        << c << "txt" << -1 << "" << " Cliente  " << "txtCliente" << "";
-    QTest::newRow("pegado con un guion dentro") << c << "" << -1 << "" << "txt-A" << "txtA" << kAlfabeto;
-    QTest::newRow("pegado con cifras delante") << c << "" << -1 << "" << "12txtA" << "txtA" << kLetraInicial;
+    QTest::newRow("pegado solo de espacios") << c << "ab" << -1 << ""
+                                             << "   "
+                                             << "ab" << kPegadoVacio;
+    QTest::newRow("pegado con espacios alrededor") << c << "" << -1 << ""
+                                                   << "  txtCliente "
+                                                   << "txtCliente"
+                                                   << "";
+    QTest::newRow("pegado con tabulador y salto de linea") << c << "" << -1 << ""
+                                                           << "\ttxtCliente\r\n"
+                                                           << "txtCliente"
+                                                           << "";
+    QTest::newRow("pegado con espacios alrededor al final") << c << "txt" << -1 << ""
+                                                            << " Cliente  "
+                                                            << "txtCliente"
+                                                            << "";
+    QTest::newRow("pegado con un guion dentro") << c << "" << -1 << ""
+                                                << "txt-A"
+                                                << "txtA" << kAlfabeto;
+    QTest::newRow("pegado con cifras delante") << c << "" << -1 << ""
+                                               << "12txtA"
+                                               << "txtA" << kLetraInicial;
     QTest::newRow("pegado largo se corta") << c << "" << -1 << "" << QString(40, 'x') << QString(34, 'x') << kLargo;
-    QTest::newRow("pegado largo con espacios alrededor cabe justo")
-        << c << "" << -1 << "" << " " + a34 + " " << a34 << "";
+    QTest::newRow("pegado largo con espacios alrededor cabe justo") << c << "" << -1 << ""
+                                                                    << " " + a34 + " " << a34 << "";
     // The Enter-target field follows the same rules and says so the same way.
     const QString e("txtEnter");
     QTest::newRow("enter: una cifra al comienzo") << e << "" << -1 << "1" << nada << "" << kLetraInicial;
     QTest::newRow("enter: un guion") << e << "cmd" << -1 << "-" << nada << "cmd" << kAlfabeto;
-    QTest::newRow("enter: pegado sin nada de un nombre") << e << "" << -1 << "" << "- -" << "" << kPegadoVacio;
+    QTest::newRow("enter: pegado sin nada de un nombre") << e << "" << -1 << ""
+                                                         << "- -"
+                                                         << "" << kPegadoVacio;
     QTest::newRow("enter: pegado largo se corta")
         << e << "cmd" << -1 << "" << QString(40, 'x') << "cmd" + QString(31, 'x') << kLargo;
 }
