@@ -2,6 +2,7 @@
 
 #include "forms/CodificacionLinea.h"
 #include "forms/GramaticaFormulario.h"
+#include "platform/Descriptor.h"
 #include "platform/MotivosSistema.h"
 
 #include <QIODevice>
@@ -31,15 +32,10 @@ QString motivoDeLectura(int error) {
 }
 
 qint64 FuenteDescriptor::leer(char* destino, qint64 cuantos) {
-    for (;;) {
-        const ssize_t n = ::read(m_fd, destino, static_cast<size_t>(cuantos));
-        if (n >= 0)
-            return n;
-        if (errno != EINTR) {
-            m_error = errno;
-            return -1;
-        }
-    }
+    const qint64 n = descriptor::leer(m_fd, destino, cuantos);
+    if (n < 0)
+        m_error = errno;
+    return n;
 }
 
 qint64 FuenteDispositivo::leer(char* destino, qint64 cuantos) {
