@@ -30,7 +30,7 @@ bool AdmiteNumeroBienFormado(const ConjuntoAceptado& conjunto) {
             return false;
         cifras = cifras || ch.isDigit();
     }
-    return cifras && (c.contains(QLatin1Char('.')) || c.contains(QLatin1Char(',')) || c.contains(QLatin1Char('-')));
+    return cifras && (conjunto.tieneSeparador() || conjunto.tieneSigno());
 }
 
 namespace {
@@ -38,9 +38,8 @@ namespace {
 // What the handler's number branch does with a key that passed the set, typed at the end of
 // `texto` (the bench always types at the end): the key to insert, or 0.
 QChar ClaveNumero(const ConjuntoAceptado& conjunto, const QString& texto, QChar ch, const ReglasNumero& n) {
-    const QString& c = conjunto.caracteres();
-    const bool conSeparador = c.contains(QLatin1Char('.')) || c.contains(QLatin1Char(','));
-    const bool conSigno = c.contains(QLatin1Char('-'));
+    const bool conSeparador = conjunto.tieneSeparador();
+    const bool conSigno = conjunto.tieneSigno();
     if (conSeparador && (ch == QLatin1Char('.') || ch == QLatin1Char(',')))
         return texto.contains(n.separador) ? QChar() : n.separador;
     if (conSigno && ch == QLatin1Char('-'))
@@ -56,8 +55,7 @@ ResultadoPrueba Probar(const ConjuntoAceptado& conjunto, const QString& teclas, 
     for (QChar ch : teclas) {
         const int keyAscii = cp1252::byteDe(ch); // -1: no key can bring this character
         const bool separador =
-            numero && (ch == QLatin1Char('.') || ch == QLatin1Char(',')) &&
-            (conjunto.caracteres().contains(QLatin1Char('.')) || conjunto.caracteres().contains(QLatin1Char(',')));
+            numero && (ch == QLatin1Char('.') || ch == QLatin1Char(',')) && conjunto.tieneSeparador();
         // Either separator key is the system's separator, whichever of the two the set has.
         bool pasa = separador || (keyAscii > 0 && conjunto.admite(keyAscii));
         if (pasa && numero && keyAscii > 31) {
@@ -102,8 +100,7 @@ RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas,
     const bool conRespaldo = respaldo && !conjunto.vacio();
     // With the number shape kept, the system's separator passes the backstop too: it is what
     // KeyPress turns either separator key into.
-    const bool conSeparador = numero && (conjunto.caracteres().contains(QLatin1Char('.')) ||
-                                         conjunto.caracteres().contains(QLatin1Char(',')));
+    const bool conSeparador = numero && conjunto.tieneSeparador();
     const auto filtrado = [&](const QString& texto) {
         QString r;
         for (QChar ch : texto)
@@ -116,8 +113,8 @@ RutasPrueba ProbarRutas(const ConjuntoAceptado& conjunto, const QString& teclas,
     r.tecleado = Probar(conjunto, teclas, numero).aceptado;
     if (!numero && AdmiteNumeroBienFormado(conjunto)) {
         const QString& c = conjunto.caracteres();
-        const bool conSigno = c.contains(QLatin1Char('-'));
-        const bool conSeparadorPropio = c.contains(QLatin1Char('.')) || c.contains(QLatin1Char(','));
+        const bool conSigno = conjunto.tieneSigno();
+        const bool conSeparadorPropio = conjunto.tieneSeparador();
         // Said when the sample tries them: that is when a "123-45" or a "1,2,3" is on show.
         const auto probado = [&](char ch) { return teclas.contains(QLatin1Char(ch)) && c.contains(QLatin1Char(ch)); };
         const bool prueba = probado('-') || probado('.') || probado(',');

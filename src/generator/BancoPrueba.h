@@ -32,6 +32,11 @@ ResultadoPrueba ProbarTeclas(const ConjuntoAceptado& conjunto, const QString& te
 // Whether "Número bien formado" applies to a set: digits with a decimal separator or a minus,
 // and no letters.
 bool AdmiteNumeroBienFormado(const ConjuntoAceptado& conjunto);
+// Whether the handler and the bench check the number's form: the option ticked, and a set it
+// applies to.
+inline bool NumeroBienFormadoAplica(bool marcado, const ConjuntoAceptado& conjunto) {
+    return marcado && AdmiteNumeroBienFormado(conjunto);
+}
 
 // What the same sample leaves in the generated TextBox by each way it can arrive. Typed, key
 // by key (as ProbarTeclas); by Ctrl+V, whose key code 22 the KeyPress filter sees, and which

@@ -100,7 +100,7 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLi
         txtEnter.setFocus();
         return;
     }
-    if (e.cantidadNombres() > 0 && e.colNombres->contiene(Minusculas(txtNombre.text()))) {
+    if (NombreYaGenerado(e, txtNombre.text())) {
         c.dialogos.mensaje(MensajeNombreDuplicado());
         txtNombre.clear();
         txtNombre.setFocus();
@@ -130,11 +130,10 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, QLineEdit& txtNombre, QLi
     pedido.bMensaje = e.bMensaje;
     pedido.bArreglo = c.formulario && c.formulario->lectura.esArreglo(txtNombre.text());
     pedido.bFiltrarPegado = e.bFiltrarPegado;
-    pedido.bNumeroBienFormado = e.bNumeroBienFormado && AdmiteNumeroBienFormado(conjunto);
+    pedido.bNumeroBienFormado = NumeroBienFormadoAplica(e.bNumeroBienFormado, conjunto);
     pedido.iDecimales = e.iDecimales;
-    pedido.bConSeparador =
-        conjunto.caracteres().contains(QLatin1Char('.')) || conjunto.caracteres().contains(QLatin1Char(','));
-    pedido.bConSigno = conjunto.caracteres().contains(QLatin1Char('-'));
+    pedido.bConSeparador = conjunto.tieneSeparador();
+    pedido.bConSigno = conjunto.tieneSigno();
     const QString texto = GenerarCodigo(pedido);
 
     e.bGuardado = false;

@@ -21,6 +21,11 @@ public:
 
     const QString& caracteres() const { return m_caracteres; }
     bool vacio() const { return m_caracteres.isEmpty(); }
+    // A decimal separator of either kind, and the minus: what a number's form is about.
+    bool tieneSeparador() const {
+        return m_caracteres.contains(QLatin1Char('.')) || m_caracteres.contains(QLatin1Char(','));
+    }
+    bool tieneSigno() const { return m_caracteres.contains(QLatin1Char('-')); }
 
     // Always valid Visual Basic: "..." with every double quote doubled; a control character
     // as Chr(n) joined with &, e.g. "ab" & Chr(9) & "c". An empty set is "".

@@ -129,7 +129,7 @@ void frmQuertix::actualizarBanco() {
     ReglasNumero reglas;
     reglas.decimales = m_estado.iDecimales;
     reglas.separador = QLocale().decimalPoint().at(0);
-    const bool conNumero = m_estado.bNumeroBienFormado && AdmiteNumeroBienFormado(conjunto);
+    const bool conNumero = NumeroBienFormadoAplica(m_estado.bNumeroBienFormado, conjunto);
     const ResultadoPrueba r =
         conNumero ? ProbarTeclas(conjunto, txtProbar->teclas(), reglas) : ProbarTeclas(conjunto, txtProbar->teclas());
     txtProbar->mostrar(r.aceptado);
