@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+
+// Between the replace protocol and the temporaries it writes: what the save needs of the
+// nameless file that the rest of the program never sees.
+namespace quertix::archivos {
+
+// A file with no name in that folder (O_TMPFILE), or -1 with errno where the file system
+// refuses it.
+int abrirSinNombre(const QByteArray& carpeta);
+// Gives the nameless file a temporary name of ours in that folder, just before the rename.
+// 0, or the errno; `nombre` holds the name given.
+int nombrarSinNombre(int fd, const QByteArray& carpeta, QByteArray& nombre);
+
+} // namespace quertix::archivos
