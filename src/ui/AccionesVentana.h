@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Iconos.h"
+#include "ui/Comando.h"
 
 #include <QKeySequence>
 #include <QString>
@@ -10,28 +10,12 @@
 
 namespace quertix {
 
-// The window's commands, by id: the menus and the window's own code find a toolbar button by
-// what it does, never by where it stands or what it says.
-enum class Comando {
-    Fuente,
-    ColorFuente,
-    ColorFondo,
-    ConfDefault,
-    Generar,
-    Limpiar,
-    GuardarTxt,
-    GuardarFrm,
-    Salir,
-    AbrirFrm
-};
-
 // One entry of the toolbar, in its order (separators included: a button's 1-based place there
 // is the index the program has always addressed it by).
 struct EntradaBarra {
     std::optional<Comando> comando; // none: a separator
     QString caption;
     QString tooltip; // what it does, without its key
-    IconoBarra icono = IconoBarra::Fuente;
     // Every command has a way from the keyboard. Those the menus or the Generate button already
     // reach keep that key (the button only shows it); the others get one of their own on the
     // button itself, clear of the keys the menus and the text fields use.

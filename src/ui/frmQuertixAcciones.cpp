@@ -33,7 +33,7 @@ void frmQuertix::construirBarra() {
         if (!e.comando) {
             a = TBTextBox->addSeparator();
         } else {
-            a = TBTextBox->addAction(IconoDeBarra(e.icono), e.caption);
+            a = TBTextBox->addAction(IconoDeBarra(*e.comando), e.caption);
             if (!e.propio.isEmpty())
                 a->setShortcut(e.propio);
             const QString atajo = e.tecla().toString(QKeySequence::NativeText);
