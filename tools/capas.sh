@@ -9,19 +9,20 @@ cd "$SRC"
 # folder: the includes it may have, as prefixes of the path in quotes
 permitidos() {
     case "$1" in
-    platform) echo "platform/ model/ColorVB.h" ;;
-    forms) echo "forms/ platform/" ;;
-    model) echo "model/ platform/ forms/" ;;
-    generator) echo "generator/ model/ forms/ platform/" ;;
-    files) echo "files/ model/ forms/ platform/" ;;
-    appearance) echo "appearance/ model/ platform/" ;;
-    sonido) echo "sonido/ platform/" ;;
+    core) echo "core/" ;;
+    platform) echo "platform/ core/" ;;
+    forms) echo "forms/ platform/ core/" ;;
+    model) echo "model/ platform/ forms/ core/" ;;
+    generator) echo "generator/ model/ forms/ platform/ core/" ;;
+    files) echo "files/ model/ forms/ platform/ core/" ;;
+    appearance) echo "appearance/ model/ platform/ core/" ;;
+    sonido) echo "sonido/ platform/ core/" ;;
     *) echo "" ;;
     esac
 }
 
 fallos=0
-for carpeta in platform forms model generator files appearance sonido; do
+for carpeta in core platform forms model generator files appearance sonido; do
     [ -d "$carpeta" ] || continue
     reglas="$(permitidos "$carpeta")"
     # Every quoted include of a folder of ours ("x/..."), with its place.

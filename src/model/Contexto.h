@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ColorVB.h"
 #include "forms/LectorFormulario.h"
-#include "model/ColorVB.h"
 #include "model/EstadoPrincipal.h"
 #include "platform/Dialogos.h"
 #include "platform/ReproductorSonido.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ColorVB.h"
+#include "core/ColorVB.h"
 
 #include <QString>
 

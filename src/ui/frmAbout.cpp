@@ -1,6 +1,6 @@
 #include "ui/frmAbout.h"
 
-#include "model/ColorVB.h"
+#include "core/ColorVB.h"
 #include "model/Contexto.h"
 #include "platform/Dialogos.h"
 #include "platform/Lanzador.h"
