@@ -12,17 +12,15 @@ permitidos() {
     core) echo "core/" ;;
     platform) echo "platform/ core/" ;;
     forms) echo "forms/ platform/ core/" ;;
-    model) echo "model/ platform/ forms/ core/" ;;
-    generator) echo "generator/ model/ forms/ platform/ core/" ;;
-    files) echo "files/ model/ forms/ platform/ core/" ;;
-    appearance) echo "appearance/ model/ platform/ core/" ;;
+    files) echo "files/ forms/ platform/ core/" ;;
+    app) echo "app/ files/ forms/ platform/ core/" ;;
     sonido) echo "sonido/ platform/ core/" ;;
     *) echo "" ;;
     esac
 }
 
 fallos=0
-for carpeta in core platform forms model generator files appearance sonido; do
+for carpeta in core platform forms files app sonido; do
     [ -d "$carpeta" ] || continue
     reglas="$(permitidos "$carpeta")"
     # Every quoted include of a folder of ours ("x/..."), with its place.

@@ -36,6 +36,19 @@ private:
     qint32 m_valor = 0;
 };
 
+// The highest system colour number the desktop palette has a role for (the menu bar).
+constexpr int kUltimoColorSistema = 30;
+
+// True for the values the program can show: a plain colour 0x00BBGGRR, or a system colour
+// 0x80000000 plus a number from 0 to kUltimoColorSistema. Anything else (other high bytes,
+// stray bits between the flag and the number) is a value no part of the program produces.
+constexpr bool ColorConocido(ColorVB color) {
+    const quint32 v = static_cast<quint32>(color.valor());
+    if (!color.esSistema())
+        return (v & 0xFF000000u) == 0;
+    return (v & 0x7FFFFF00u) == 0 && color.numeroSistema() <= kUltimoColorSistema;
+}
+
 // The system colours the program names.
 namespace colores {
 constexpr ColorVB kFondoVentana = ColorVB::sistema(5);    // &H80000005

@@ -1,9 +1,9 @@
 #include "files/EscrituraSegura.h"
 #include "files/NombresTemporales.h"
 
+#include "core/CodigoPagina.h"
 #include "files/FallosArchivo.h"
 #include "files/LiberacionDiferida.h"
-#include "platform/CodigoPagina.h"
 #include "platform/Descriptor.h"
 
 #include <QFile>

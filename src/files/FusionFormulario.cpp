@@ -1,11 +1,11 @@
 #include "files/FusionFormulario.h"
 
+#include "core/CodigoPagina.h"
 #include "files/EscrituraSegura.h"
 #include "files/FallosArchivo.h"
 #include "files/GuardoDatos.h"
 #include "files/LiberacionDiferida.h"
 #include "forms/LectorFormulario.h"
-#include "platform/CodigoPagina.h"
 
 #include <cerrno>
 #include <cstdio>

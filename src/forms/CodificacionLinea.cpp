@@ -1,6 +1,6 @@
 #include "forms/CodificacionLinea.h"
 
-#include "platform/CodigoPagina.h"
+#include "core/CodigoPagina.h"
 
 namespace quertix::lectura {
 

@@ -85,4 +85,11 @@ LecturaFormulario LeerFormulario(QIODevice& origen) {
     return r;
 }
 
+QStringList ProcedimientosDelCodigo(const QString& codigo) {
+    QStringList nombres;
+    for (const ProcedimientoFormulario& p : LeerCodigo(codigo).procedimientos)
+        nombres.append(p.nombre);
+    return nombres;
+}
+
 } // namespace quertix

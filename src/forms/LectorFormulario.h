@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -19,6 +20,11 @@ LecturaFormulario LeerFormulario(const QString& ruta);
 // line breaks; the bytes, as they are, for the prints of the code as a form would hold it.
 LecturaFormulario LeerCodigo(const QString& codigo);
 LecturaFormulario LeerCodigo(const QByteArray& bytes);
+
+// The names of the procedures a piece of code declares (Sub, Function, Property), in order:
+// what the pane would add to a form. Read by the form reader's own rules, so that a pane the
+// user edited by hand is read as a form's code would be.
+QStringList ProcedimientosDelCodigo(const QString& codigo);
 
 // The same, from a device already open for reading, from where it stands to its end. A
 // sequential device is waited on until it has no more to give.

@@ -53,13 +53,6 @@ QPalette::ColorRole RolDe(int numero, QPalette::ColorGroup* grupo) {
 
 } // namespace
 
-bool ColorConocido(ColorVB color) {
-    const quint32 v = static_cast<quint32>(color.valor());
-    if (!color.esSistema())
-        return (v & 0xFF000000u) == 0;
-    return (v & 0x7FFFFF00u) == 0 && color.numeroSistema() <= kUltimoColorSistema;
-}
-
 QColor ColorEnPantalla(ColorVB color, const QPalette& paleta) {
     if (!color.esSistema())
         return QColor(color.rojo(), color.verde(), color.azul());

@@ -1,6 +1,6 @@
 #include "platform/Registro.h"
 
-#include "platform/CodigoPagina.h"
+#include "core/CodigoPagina.h"
 
 #include <QDir>
 #include <QFileInfo>

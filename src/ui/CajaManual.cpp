@@ -1,6 +1,6 @@
 #include "ui/CajaManual.h"
 
-#include "platform/CodigoPagina.h"
+#include "core/CodigoPagina.h"
 #include "ui/Teclas.h"
 
 #include <QInputMethodEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/CamposNombre.h"
+#include "core/CamposNombre.h"
 
 #include <QLineEdit>
 

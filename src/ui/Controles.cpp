@@ -1,6 +1,6 @@
 #include "ui/Controles.h"
 
-#include "generator/CamposNombre.h"
+#include "core/CamposNombre.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

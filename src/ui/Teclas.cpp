@@ -1,6 +1,6 @@
 #include "ui/Teclas.h"
 
-#include "platform/CodigoPagina.h"
+#include "core/CodigoPagina.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
 #include "ui/frmAbout.h"
 
+#include "app/Contexto.h"
 #include "core/ColorVB.h"
-#include "model/Contexto.h"
 #include "platform/Dialogos.h"
 #include "platform/Lanzador.h"
 #include "platform/PaletaSistema.h"

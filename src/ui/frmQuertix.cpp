@@ -1,18 +1,19 @@
 #include "ui/frmQuertix.h"
 
-#include "appearance/ComandosApariencia.h"
-#include "appearance/Configuracion.h"
-#include "files/ComandosArchivo.h"
+#include "app/Arranque.h"
+#include "app/ComandoGenerar.h"
+#include "app/ComandosApariencia.h"
+#include "app/ComandosArchivo.h"
+#include "app/Configuracion.h"
+#include "core/CamposNombre.h"
 #include "files/Recuperacion.h"
-#include "generator/CamposNombre.h"
-#include "generator/ComandoGenerar.h"
-#include "model/Arranque.h"
-#include "platform/CajaTextoRica.h"
 #include "ui/CajaManual.h"
 #include "ui/CajaNombre.h"
 #include "ui/CajaPrueba.h"
+#include "ui/CajaTextoRica.h"
 #include "ui/Controles.h"
 #include "ui/Iconos.h"
+#include "ui/PanelVentana.h"
 #include "ui/frmAbout.h"
 
 #include <QCloseEvent>
@@ -61,8 +62,11 @@ frmQuertix::frmQuertix(Servicios servicios, QWidget* padre) : QMainWindow(padre)
     if (m_servicios.nombreAplicacion.isEmpty())
         m_servicios.nombreAplicacion = NombreAplicacion();
     construir();
+    m_panelVentana = std::make_unique<PanelVentana>(*txtResultado, *txtFont);
+    m_campoNombre = std::make_unique<CampoVentana>(*txtNombre);
+    m_campoEnter = std::make_unique<CampoVentana>(*txtEnter);
     m_contexto = std::unique_ptr<Contexto>(
-        new Contexto{m_estado, *txtResultado, *txtFont, *m_servicios.dialogos, *m_servicios.sonido, m_cdGuardar});
+        new Contexto{m_estado, *m_panelVentana, *m_servicios.dialogos, *m_servicios.sonido, m_cdGuardar});
     m_contexto->alCambiarFormulario = [this] { mostrarFormulario(); };
     m_recuperacion =
         std::make_unique<GuardianRecuperacion>(m_servicios.carpetaRecuperacion.value_or(CarpetaRecuperacion()));
@@ -202,7 +206,7 @@ void frmQuertix::arrancar() {
 
 void frmQuertix::cmdGenerar_Click() {
     const qsizetype antes = m_estado.sCodigo.size();
-    ComandoGenerar(*m_contexto, m_panel, *txtNombre, *txtEnter);
+    ComandoGenerar(*m_contexto, m_panel, *m_campoNombre, *m_campoEnter);
     sincronizarPanel();
     // Generated: the next TextBox's name is what comes next. A refusal has put the focus on
     // the field to mend already.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/Contexto.h"
-#include "model/EstadoPrincipal.h"
-#include "model/OfertaControles.h"
-#include "model/PanelOpciones.h"
+#include "app/Contexto.h"
+#include "app/OfertaControles.h"
+#include "core/EstadoPrincipal.h"
+#include "core/PanelOpciones.h"
 #include "ui/AccionesVentana.h"
 #include "ui/Servicios.h"
 
@@ -32,6 +32,8 @@ class GuardianRecuperacion;
 class CajaPrueba;
 class CajaNombre;
 class CajaTextoRica;
+class CampoVentana;
+class PanelVentana;
 
 // The program's one working window. It owns the state record and the controls, wires them
 // to the handlers of the other folders, routes the toolbar and the menus, and keeps the
@@ -103,6 +105,9 @@ private:
     EstadoPrincipal m_estado;
     PanelOpciones m_panel{m_estado};
     DialogoComun m_cdGuardar;
+    std::unique_ptr<PanelVentana> m_panelVentana;
+    std::unique_ptr<CampoVentana> m_campoNombre;
+    std::unique_ptr<CampoVentana> m_campoEnter;
     std::unique_ptr<Contexto> m_contexto;
     std::unique_ptr<GuardianRecuperacion> m_recuperacion;
     QTimer* m_temporizadorRecuperacion = nullptr;

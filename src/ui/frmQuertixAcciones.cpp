@@ -1,7 +1,7 @@
 #include "ui/frmQuertix.h"
 
-#include "appearance/ComandosApariencia.h"
-#include "files/ComandosArchivo.h"
+#include "app/ComandosApariencia.h"
+#include "app/ComandosArchivo.h"
 #include "ui/AccionesVentana.h"
 #include "ui/Controles.h"
 #include "ui/Iconos.h"

@@ -1,9 +1,9 @@
 #include "ui/frmQuertix.h"
 
-#include "platform/CajaTextoRica.h"
 #include "ui/CajaManual.h"
 #include "ui/CajaNombre.h"
 #include "ui/CajaPrueba.h"
+#include "ui/CajaTextoRica.h"
 #include "ui/Controles.h"
 #include "ui/Iconos.h"
 

@@ -1,8 +1,8 @@
 #include "ui/frmQuertix.h"
 
-#include "files/ComandosArchivo.h"
-#include "generator/BancoPrueba.h"
-#include "generator/ConjuntoAceptado.h"
+#include "app/ComandosArchivo.h"
+#include "core/BancoPrueba.h"
+#include "core/ConjuntoAceptado.h"
 #include "ui/CajaManual.h"
 #include "ui/CajaPrueba.h"
 #include "ui/Controles.h"

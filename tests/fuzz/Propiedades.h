@@ -7,15 +7,14 @@
 // fail with the text). The oracles here are written from the code page and the handler table,
 // not from the program's own helpers, so a fault in those helpers shows.
 
-#include "appearance/Configuracion.h"
-#include "generator/ConjuntoAceptado.h"
-#include "generator/GenerarCodigo.h"
-#include "platform/CajaTextoRica.h"
+#include "app/Configuracion.h"
+#include "core/ConjuntoAceptado.h"
+#include "core/GenerarCodigo.h"
 #include "platform/Registro.h"
 #include "support/Dobles.h"
 #include "support/LiteralVB.h"
+#include "support/PanelFalso.h"
 
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -198,15 +197,14 @@ private:
     }
 };
 
-// The pane and the hidden name box of one window, with the look a fresh window has.
+// The pane (its hidden font name box included) of one window, with the look a fresh window has.
 struct PanelConfiguracion {
     EstadoPrincipal estado;
-    CajaTextoRica panel;
-    QLineEdit txtFont;
+    PanelFalso panel;
     DialogosMudos dialogos;
     ReproductorFalso sonido;
     DialogoComun comun;
-    Contexto contexto{estado, panel, txtFont, dialogos, sonido, comun, [] {}};
+    Contexto contexto{estado, panel, dialogos, sonido, comun, [] {}};
 };
 
 inline const QStringList& ClavesConfiguracion() {
@@ -271,7 +269,7 @@ struct Aspecto {
     }
 };
 inline Aspecto AspectoDe(PanelConfiguracion& p) {
-    const QFont f = p.panel.font();
+    const QFont f = p.panel.fuente();
     return {f.bold(), f.italic(), f.pointSizeF(), p.estado.lColorFuente.valor(), p.panel.colorFondo().valor()};
 }
 inline QString Describir(const Aspecto& a) {
@@ -293,13 +291,13 @@ inline QString ComprobarCargaConfiguracion(const QStringList& valores) {
     Almacenar(almacen, valores);
     PanelConfiguracion p;
     const Aspecto antes = AspectoDe(p);
-    const QString familiaAntes = p.panel.font().family();
+    const QString familiaAntes = p.panel.fuente().family();
     CargarConfiguracion(p.contexto, almacen, QStringLiteral("QuertixFuzz"));
     if (p.dialogos.preguntado)
         return QStringLiteral("la lectura de la configuración abrió un diálogo");
     const Aspecto despues = AspectoDe(p);
 
-    const QString nombre = p.txtFont.text();
+    const QString nombre = p.panel.nombreFuente();
     if (nombre.isEmpty() || nombre.size() > 255)
         return QStringLiteral("nombre de fuente inservible: [%1]").arg(Codigos(nombre));
     for (QChar c : nombre)

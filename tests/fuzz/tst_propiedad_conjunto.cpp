@@ -6,9 +6,9 @@
 
 #include "Propiedades.h"
 
-#include "model/Arranque.h"
-#include "model/ClasesFijas.h"
-#include "model/PanelOpciones.h"
+#include "app/Arranque.h"
+#include "core/ClasesFijas.h"
+#include "core/PanelOpciones.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "Ejecutar.h"
 
-#include "model/Arranque.h"
-#include "model/EstadoPrincipal.h"
+#include "app/Arranque.h"
+#include "core/EstadoPrincipal.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #include "Ejecutar.h"
 
-#include "model/Arranque.h"
+#include "app/Arranque.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "support/InterpreteVB.h"
 
-#include "platform/CodigoPagina.h"
+#include "core/CodigoPagina.h"
 #include "support/vb/Lector.h"
 #include "support/vb/Lineas.h"
 #include "support/vb/Maquina.h"

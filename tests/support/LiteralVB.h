@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CodigoPagina.h"
+#include "core/CodigoPagina.h"
 
 #include <QString>
 

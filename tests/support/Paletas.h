@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CajaTextoRica.h"
+#include "ui/CajaTextoRica.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,9 +1,9 @@
 #include "VentanaPrueba.h"
 
-#include "platform/CajaTextoRica.h"
 #include "platform/PaletaSistema.h"
 #include "support/Paletas.h"
 #include "ui/Aplicacion.h"
+#include "ui/CajaTextoRica.h"
 #include "ui/Iconos.h"
 #include "ui/PixelesIconos.h"
 

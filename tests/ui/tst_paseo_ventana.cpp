@@ -16,9 +16,9 @@
 
 #include "VentanaPrueba.h"
 
+#include "core/CodigoPagina.h"
 #include "files/Recuperacion.h"
-#include "platform/CajaTextoRica.h"
-#include "platform/CodigoPagina.h"
+#include "ui/CajaTextoRica.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

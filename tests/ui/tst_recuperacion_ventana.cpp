@@ -1,7 +1,7 @@
 #include "ui/VentanaPrueba.h"
 
 #include "files/Recuperacion.h"
-#include "platform/CajaTextoRica.h"
+#include "ui/CajaTextoRica.h"
 
 #include <QDir>
 #include <QLineEdit>

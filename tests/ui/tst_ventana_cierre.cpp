@@ -1,7 +1,7 @@
 #include "AyudantesVentana.h"
 
 #include "files/FallosProgramados.h"
-#include "platform/CajaTextoRica.h"
+#include "ui/CajaTextoRica.h"
 
 #include <QLineEdit>
 

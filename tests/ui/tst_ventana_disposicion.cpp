@@ -1,6 +1,6 @@
 #include "AyudantesVentana.h"
 
-#include "platform/CajaTextoRica.h"
+#include "ui/CajaTextoRica.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 #include "AyudantesVentana.h"
 
-#include "platform/CajaTextoRica.h"
 #include "ui/CajaManual.h"
+#include "ui/CajaTextoRica.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "support/vb/Lineas.h"
 
-#include "platform/CodigoPagina.h"
+#include "core/CodigoPagina.h"
 
 namespace quertix::pruebas::vb {
 

@@ -1,6 +1,6 @@
 #include "support/vb/Maquina.h"
 
-#include "platform/CodigoPagina.h"
+#include "core/CodigoPagina.h"
 #include "support/vb/Lenguaje.h"
 
 #include <cmath>

@@ -1,0 +1,82 @@
+#include "app/Arranque.h"
+
+#include "core/ClasesFijas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quertix {
+
+void GuardarClasesFijas(EstadoPrincipal& e) {
+    e.sLetrasTildeMayMin = fijas::letrasTildeMayMin();
+    e.sLetrasTildeMin = fijas::letrasTildeMin();
+    e.sLetrasTildeMay = fijas::letrasTildeMay();
+    e.sLetrasMayMin = fijas::letrasMayMin();
+    e.sLetrasMin = fijas::letrasMin();
+    e.sLetrasMay = fijas::letrasMay();
+    e.sNumeros = fijas::numeros();
+    e.sOperadores = fijas::operadores();
+    e.sSignos = fijas::signos();
+    e.sTipoEmail = fijas::tipoEmail();
+    e.sTipoLiteralSimbolos = fijas::tipoLiteralSimbolos();
+    e.sTipoLiteral = fijas::tipoLiteral();
+    e.sTipoDecimales = fijas::tipoDecimales();
+    e.sTipoEnteros = fijas::tipoEnteros();
+    e.sTipoPassword = fijas::tipoPassword();
+}
+
+QString RutaSonido(const QString& carpetaPrograma, const char* archivo) {
+    return carpetaPrograma + QLatin1Char('/') + QLatin1String(kCarpetaSonidos) + QLatin1Char('/') +
+           QLatin1String(archivo);
+}
+
+namespace {
+// Only an ordinary file counts: a folder of that name or a link that leads nowhere does not.
+QString SiEsArchivo(const QString& ruta) {
+    return QFileInfo(ruta).isFile() ? ruta : QString();
+}
+} // namespace
+
+void BuscarSonidos(EstadoPrincipal& e, const QString& carpetaPrograma) {
+    e.sWavGenerar = SiEsArchivo(RutaSonido(carpetaPrograma, kSonidoGenerar));
+    e.sWavLimpiar = SiEsArchivo(RutaSonido(carpetaPrograma, kSonidoLimpiar));
+    e.sWavFuente = SiEsArchivo(RutaSonido(carpetaPrograma, kSonidoFuente));
+    e.sWavAbout = SiEsArchivo(RutaSonido(carpetaPrograma, kSonidoAbout));
+}
+
+QString CarpetaInicialDialogos(const QString& carpetaPrograma) {
+    const QByteArray nativa = QFile::encodeName(carpetaPrograma);
+    struct stat datos {};
+    if (!carpetaPrograma.isEmpty() && ::stat(nativa.constData(), &datos) == 0 && S_ISDIR(datos.st_mode) &&
+        (datos.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(nativa.constData(), W_OK | X_OK) == 0)
+        return carpetaPrograma;
+    // QStandardPaths names ~/Documents even where it was never made.
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir())
+        return documentos;
+    return QDir::homePath();
+}
+
+void EjecutarArranque(EstadoPrincipal& e, const QString& carpetaPrograma, const GanchosArranque& g) {
+    // The window's load step runs first: touching the pane loads the window.
+    if (g.cargarConfiguracion)
+        g.cargarConfiguracion();
+    if (g.fuenteArial)
+        g.fuenteArial();
+    GuardarClasesFijas(e);
+    if (g.seleccionarAuto)
+        g.seleccionarAuto();
+    if (g.carpetaDialogos)
+        g.carpetaDialogos(CarpetaInicialDialogos(carpetaPrograma));
+    BuscarSonidos(e, carpetaPrograma);
+    if (g.fuentePredeterminada)
+        g.fuentePredeterminada();
+    e.bGuardado = true;
+}
+
+} // namespace quertix

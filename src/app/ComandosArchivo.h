@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/Contexto.h"
+#include "files/Recuperacion.h"
+
+#include <QString>
+
+namespace quertix {
+
+// The texts of the output commands, as the user sees them.
+inline const QString kFiltroTexto = QStringLiteral("Archivo de Texto (*.txt)| *.txt");
+inline const QString kFiltroFormulario = QStringLiteral("Formulario (*.frm)| *.frm");
+inline const QString kPreguntaCambios = QStringLiteral("Realizó cambios y no ha guardado.\r\nDesea guardar?");
+inline const QString kAvisoFormulario = QStringLiteral(
+    "Debe seleccionar un Formulario existente, en el cual se adicionará el código resultante.\r\n"
+    "Si no quiere que el programa modifique el Formulario seleccionado guarde el Código resultante como .txt y "
+    "luego copie el código en el Formulario.\r\n"
+    "Desea Continuar?");
+inline const QString kArchivoIncorrecto = QStringLiteral("El archivo seleccionado es incorrecto");
+inline const QString kFiltroAbrirFormulario =
+    QStringLiteral("Formularios y controles de usuario (*.frm *.ctl)| *.frm;*.ctl");
+inline const QString kErrorCopia = QStringLiteral("Error al copiar el archivo");
+inline const QString kFormularioExtendido = QStringLiteral("Se adicionó correctamente el Código al Formulario ");
+inline const QString kNoSeGuardo = QStringLiteral("No se pudo guardar el archivo.");
+
+// The message of a write that failed: what, where and why. The command that shows it then
+// stops as if its dialog had been cancelled, so nothing that depends on the save happens.
+Mensaje MensajeNoSeGuardo(const QString& ruta, const QString& motivo);
+
+// "Guardar .txt" (also the menu item guardar): writes the pane's text to a chosen file and
+// counts the result as saved; the pane keeps its text.
+void ComandoGuardarTxt(Contexto& c);
+
+// "Limpiar" (also the menu item limpiar): empties the pane and forgets the names generated,
+// asking first (save, discard or cancel) when the result is not saved.
+void ComandoLimpiar(Contexto& c);
+
+// The unsaved-changes guard of the close order. True when the window may close. The window
+// stores its settings before calling it and releases colNombres after it.
+bool GuardiaCierre(Contexto& c);
+
+// "Abrir formulario...": reads a chosen form (or user control) file and makes it the open
+// form, which Generate checks its names and procedures against. The file is only read. A
+// form that cannot be read is named with the reason and the line, and the form open before
+// stays open.
+void ComandoAbrirFormulario(Contexto& c);
+
+// What the window shows of the open form: "Formulario: X.frm (N TextBoxes)", or that there is
+// none.
+QString EstadoDelFormulario(const Contexto& c);
+
+// The message that refuses to append code whose procedures the form already declares.
+Mensaje MensajeProcedimientosRepetidos(const QString& formulario, const QStringList& procedimientos);
+// The message that refuses to append code to a file the form reader refuses, with its reason.
+Mensaje MensajeFormularioIlegible(const QString& ruta, const QString& motivo);
+// The line added to the success message when some procedures were already in the form.
+QString LineaYaEstaban(const QStringList& procedimientos);
+// The message when every procedure of the pane is already in the form, as it is there.
+Mensaje MensajeTodoYaEstaba(const QString& formulario, const QStringList& procedimientos);
+
+// "Guardar .frm": appends the pane's text, under a banner, to a chosen existing form file. A
+// file the form reader refuses is not touched. A procedure the form holds already with the same
+// text is left out (and named); one it holds with another text stops the merge. With a form
+// open, the dialog starts on it.
+void ComandoGuardarFrm(Contexto& c);
+
+// The recovery file brought to what the pane holds now: the generated code not yet saved, or
+// no file when everything is saved or the pane is empty.
+void SeguirPanel(const Contexto& c, GuardianRecuperacion& g);
+// The end of the run: the file brought up to date (conservar) or removed, waited for, and sealed
+// so that no later request changes it. Nothing more once sealed.
+void TerminarRecuperacion(const Contexto& c, GuardianRecuperacion& g, bool conservar);
+
+inline const QString kPreguntaRecuperar =
+    QStringLiteral("Quertix se cerró sin guardar el código generado.\r\n¿Desea recuperarlo?");
+
+// At start, with a recovery file that an earlier run left: asks (Atención, Yes/No, Yes first)
+// whether to restore it. Yes puts the pane's text and the names generated back as unsaved work
+// and hands them to this run's recovery file before the old one goes; No removes it. True when
+// the pane was restored.
+bool OfrecerRecuperacion(Contexto& c, const RecuperacionHallada& hallada, GuardianRecuperacion& propia);
+
+} // namespace quertix
