@@ -10,12 +10,12 @@
 #include "DialogosGuion.h"
 #include "Ocioso.h"
 
-#include "files/ComandosArchivo.h"
+#include "app/ComandosArchivo.h"
+#include "core/GenerarCodigo.h"
 #include "files/FusionFormulario.h"
-#include "generator/GenerarCodigo.h"
-#include "platform/CajaTextoRica.h"
 #include "platform/SenalesCierre.h"
 #include "ui/Aplicacion.h"
+#include "ui/CajaTextoRica.h"
 #include "ui/frmQuertix.h"
 
 #include <QAbstractTextDocumentLayout>
