@@ -6,8 +6,6 @@
 
 #include <optional>
 
-class QWidget;
-
 namespace quertix {
 
 enum class Icono { Ninguno, Informacion, Exclamacion, Critico, Pregunta };
@@ -60,27 +58,6 @@ public:
     // dialog without effects). Nothing when cancelled.
     virtual std::optional<ColorVB> elegirColor(ColorVB colorEntregado, int banderas) = 0;
     virtual std::optional<FuenteDialogo> elegirFuente(const FuenteDialogo& entregada, int banderas) = 0;
-};
-
-// The Qt dialogs, parented to the main window.
-class DialogosQt : public Dialogos {
-public:
-    explicit DialogosQt(QWidget* padre) : m_padre(padre) {}
-
-    Respuesta mensaje(const Mensaje& m) override;
-    std::optional<QString> guardarArchivo(const QString& filtro, const QString& carpetaInicial) override;
-    std::optional<QString> abrirArchivo(const QString& filtro, const QString& carpetaInicial) override;
-    std::optional<QString> abrirArchivo(const QString& filtro, const QString& carpetaInicial,
-                                        const QString& archivoElegido) override;
-    std::optional<ColorVB> elegirColor(ColorVB colorEntregado, int banderas) override;
-    std::optional<FuenteDialogo> elegirFuente(const FuenteDialogo& entregada, int banderas) override;
-
-    // "Archivo de Texto (*.txt)| *.txt" becomes the Qt filter "Archivo de Texto (*.txt)".
-    static QString filtroQt(const QString& filtro);
-
-private:
-    QWidget* padre() const;
-    QWidget* m_padre;
 };
 
 } // namespace quertix

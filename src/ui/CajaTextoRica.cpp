@@ -1,6 +1,6 @@
 #include "ui/CajaTextoRica.h"
 
-#include "platform/PaletaSistema.h"
+#include "ui/PaletaSistema.h"
 
 #include <QApplication>
 #include <QEvent>

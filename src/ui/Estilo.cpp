@@ -1,6 +1,6 @@
 #include "ui/Estilo.h"
 
-#include "platform/PaletaSistema.h"
+#include "ui/PaletaSistema.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>

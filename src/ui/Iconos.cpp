@@ -1,6 +1,6 @@
 #include "ui/Iconos.h"
 
-#include "platform/PaletaSistema.h"
+#include "ui/PaletaSistema.h"
 #include "ui/PixelesIconos.h"
 
 #include <QApplication>

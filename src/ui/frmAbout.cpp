@@ -4,7 +4,7 @@
 #include "core/ColorVB.h"
 #include "platform/Dialogos.h"
 #include "platform/Lanzador.h"
-#include "platform/PaletaSistema.h"
+#include "ui/PaletaSistema.h"
 
 #include <QFileInfo>
 #include <QFrame>

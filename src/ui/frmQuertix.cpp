@@ -12,6 +12,7 @@
 #include "ui/CajaPrueba.h"
 #include "ui/CajaTextoRica.h"
 #include "ui/Controles.h"
+#include "ui/DialogosQt.h"
 #include "ui/Iconos.h"
 #include "ui/PanelVentana.h"
 #include "ui/frmAbout.h"

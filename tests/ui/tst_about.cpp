@@ -1,11 +1,11 @@
 #include "app/Contexto.h"
 #include "platform/Lanzador.h"
-#include "platform/PaletaSistema.h"
 #include "platform/Registro.h"
 #include "support/ContextoPrueba.h"
 #include "support/DialogosFalsos.h"
 #include "support/Dobles.h"
 #include "ui/CajaTextoRica.h"
+#include "ui/PaletaSistema.h"
 #include "ui/frmAbout.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "platform/PaletaSistema.h"
 #include "support/Paletas.h"
 #include "ui/CajaTextoRica.h"
+#include "ui/PaletaSistema.h"
 
 #include <QApplication>
 #include <QSignalSpy>

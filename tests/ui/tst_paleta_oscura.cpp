@@ -1,10 +1,10 @@
 #include "VentanaPrueba.h"
 
-#include "platform/PaletaSistema.h"
 #include "support/Paletas.h"
 #include "ui/Aplicacion.h"
 #include "ui/CajaTextoRica.h"
 #include "ui/Iconos.h"
+#include "ui/PaletaSistema.h"
 #include "ui/PixelesIconos.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "platform/Dialogos.h"
+#include "ui/DialogosQt.h"
 
-#include "platform/PaletaSistema.h"
+#include "ui/PaletaSistema.h"
 
 #include <QApplication>
 #include <QCheckBox>

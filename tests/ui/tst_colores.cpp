@@ -1,5 +1,5 @@
-#include "platform/PaletaSistema.h"
 #include "support/Paletas.h"
+#include "ui/PaletaSistema.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "platform/Dialogos.h"
+#include "ui/DialogosQt.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "platform/PaletaSistema.h"
+#include "ui/PaletaSistema.h"
 
 #include <algorithm>
 #include <cmath>
