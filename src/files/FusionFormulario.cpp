@@ -2,10 +2,10 @@
 
 #include "core/CodigoPagina.h"
 #include "files/EscrituraSegura.h"
-#include "files/FallosArchivo.h"
 #include "files/GuardoDatos.h"
-#include "files/LiberacionDiferida.h"
 #include "forms/LectorFormulario.h"
+#include "platform/LiberacionDiferida.h"
+#include "platform/ReemplazoAtomico.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -78,91 +78,55 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, co
     if (origen < 0)
         return error(motivoDeError(errno));
 
-    // Exclusive and without following links: a "TempForm.txt" that is already there, of
-    // whatever kind, makes this fail and stays exactly as it is, unless it is what a merge of
-    // ours left when it was killed (our mark, nobody's lock), which goes first. Marked from
-    // its creation, so from here to the rename a kill leaves a file the next merge knows.
-    int e = falloInyectado(PasoArchivo::Abrir);
-    int copia = e ? -1 : crearMarcado(nCopia);
-    if (copia < 0 && !e)
-        e = errno;
-    Resto resto = Resto::Quitado;
-    if (e == EEXIST) {
-        resto = quitarRestoAbandonado(nCopia);
-        if (resto == Resto::Quitado) {
-            copia = crearMarcado(nCopia);
-            e = copia < 0 ? errno : 0;
-        }
-    }
-    if (copia < 0) {
-        ::close(origen);
-        if (e == EEXIST)
-            return error(resto == Resto::EnUso          ? MotivoTemporalEnUso()
-                         : resto == Resto::SinAtributos ? MotivoTemporalSinMarcas()
-                                                        : MotivoTemporalExistente());
-        return error(motivoDeError(e));
-    }
-    struct stat nuestra {};
-    ::fstat(copia, &nuestra);
-    const auto abandonar = [&](int err, const QString& porque = QString()) {
-        ::close(copia);
-        ::close(origen);
-        quitarSiEsNuestro(nCopia, nuestra);
-        return error(porque.isEmpty() ? motivoDeError(err) : porque);
+    // The extended copy is written under "TempForm.txt" beside the path the user gave, through
+    // the one replace protocol: created exclusively and marked, so that a "TempForm.txt"
+    // already there stays exactly as it is unless a merge of ours left it when it was killed,
+    // and from its creation to the rename a kill leaves a file the next merge knows.
+    PedidoReemplazo pedido;
+    pedido.destino = real;
+    pedido.temporal = Temporal::Fijo;
+    pedido.rutaTemporal = nCopia;
+    pedido.comprobar = false; // done above, before the form was opened
+    pedido.volcar = [&](int copia) {
+        int e = copiarContenido(origen, copia);
+        if (!e)
+            e = escribirTodo(copia, banner.constData(), banner.size());
+        if (!e)
+            e = escribirTextoComo(copia, texto, forma.utf8, forma.soloLf);
+        return e == kSinByte ? EILSEQ : e; // the text was checked above; never so
     };
-
-    e = falloInyectado(PasoArchivo::Escribir);
-    if (!e)
-        e = copiarContenido(origen, copia);
-    if (!e)
-        e = escribirTodo(copia, banner.constData(), banner.size());
-    if (!e)
-        e = escribirTextoComo(copia, texto, forma.utf8, forma.soloLf);
-    if (e == kSinByte) // the text was checked above; never so
-        e = EILSEQ;
-    if (!e)
-        e = copiarPropietarioYPermisos(copia, formulario);
-    if (e)
-        return abandonar(e);
-    // The extended copy is on the disk before it takes the form file's place.
-    if (const int ec = confirmarDatos(copia))
-        return abandonar(ec, motivoSinConfirmar(ec));
-
-    e = falloInyectado(PasoArchivo::Renombrar);
-    if (!e && std::rename(nCopia.constData(), real.constData()) != 0)
-        e = errno;
-    if (e == EXDEV) {
-        // The link leads to another file system: copy back, atomically (and durably) there too.
-        if (const int f = falloInyectado(PasoArchivo::CopiarDeVuelta))
-            return abandonar(f);
-        const auto r = CopiarArchivo(deNativo(nCopia), deNativo(real), deNativo(carpetaDe(real)) + QLatin1Char('/'));
-        if (!r)
-            return abandonar(0, r.motivo);
-        ::close(copia);
-        ::close(origen);
-        quitarSiEsNuestro(nCopia, nuestra);
-        quitarRestosDeGuardado(carpetaDe(nCopia));
-        return {DesenlaceFusion::Extendido, QString()};
-    }
-    if (e)
-        return abandonar(e);
-
-    // The form file keeps nothing of ours; the lock goes with the descriptor.
-    quitarMarca(copia);
-    ::close(copia);
+    // The link leads to another file system: copy back, atomically (and durably) there too.
+    pedido.otroSistema = [&](const QByteArray& temporal) {
+        const auto r = CopiarArchivo(deNativo(temporal), deNativo(real), deNativo(carpetaDe(real)) + QLatin1Char('/'));
+        return r ? QString() : r.motivo;
+    };
+    const ResultadoReemplazo r = reemplazar(pedido);
     // `origen` still holds the old form file, whose blocks are freed when it closes.
-    LiberarDespues(origen);
-    // What killed writes left in the copy's folder goes too, before that folder is flushed.
-    quitarRestosDeGuardado(carpetaDe(nCopia));
-    // The new name is durable once its folder is, and the copy's old name goes from its own
-    // folder when that is another one. Only then is the form file extended for the user.
-    int ec = sincronizarCarpeta(carpetaDe(real));
-    if (!ec && carpetaDe(real) != carpetaDe(nCopia))
-        ec = sincronizarCarpeta(carpetaDe(nCopia));
-    if (ec)
+    if (r.hecho())
+        LiberarDespues(origen);
+    else
+        ::close(origen);
+    if (r.hecho())
+        return {DesenlaceFusion::Extendido, QString()};
+    if (!r.motivo.isEmpty())
+        return error(r.motivo);
+    switch (r.fase) {
+    case FaseReemplazo::Abrir:
+        if (r.error == EEXIST)
+            return error(r.resto == Resto::EnUso          ? MotivoTemporalEnUso()
+                         : r.resto == Resto::SinAtributos ? MotivoTemporalSinMarcas()
+                                                          : MotivoTemporalExistente());
+        break;
+    case FaseReemplazo::Confirmar:
+        return error(motivoSinConfirmar(r.error));
+    case FaseReemplazo::ConfirmarCarpeta:
+        // Only then is the form file extended for the user.
         return error(QStringLiteral("el formulario ya tiene el código añadido, pero el disco no confirmó el cambio: %1")
-                         .arg(motivoDeError(ec)));
-    return {DesenlaceFusion::Extendido, QString()};
+                         .arg(motivoDeError(r.error)));
+    default:
+        break;
+    }
+    return error(motivoDeError(r.error));
 }
 
 } // namespace quertix

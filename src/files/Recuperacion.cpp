@@ -3,6 +3,7 @@
 #include "files/EscrituraSegura.h"
 #include "platform/ApartarDanado.h"
 #include "platform/Descriptor.h"
+#include "platform/ReemplazoAtomico.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -309,21 +310,21 @@ int GuardianRecuperacion::escribir(const CopiaRecuperacion& copia) {
     if (const int e = tomarCerrojo())
         return e;
     const QByteArray bytes = SerializarRecuperacion(copia);
-    const QByteArray nueva = nativo(base(m_ruta) + kExtensionNueva);
-    const int fd = ::open(nueva.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno;
-    int e = escribirTodo(fd, bytes.constData(), bytes.size());
-    if (!e && (e = descriptor::sincronizarDatos(fd)) == EINVAL)
-        e = 0;
-    ::close(fd);
-    if (!e && std::rename(nueva.constData(), nativo(m_ruta).constData()) != 0)
-        e = errno;
-    if (e) {
-        ::unlink(nueva.constData());
-        return e;
-    }
-    return sincronizarCarpeta(nativo(m_carpeta));
+    // The one replace protocol, with a name of its own beside the copy (".nuevo", only ever
+    // written here, so nothing to mark) and the copy kept to its owner alone.
+    PedidoReemplazo pedido;
+    pedido.destino = nativo(m_ruta);
+    pedido.seguirEnlaces = false;
+    pedido.temporal = Temporal::Propio;
+    pedido.rutaTemporal = nativo(base(m_ruta) + kExtensionNueva);
+    pedido.comprobar = false;
+    pedido.conservarPropietario = false;
+    pedido.permisos = 0600;
+    pedido.barrerRestos = false;
+    pedido.costuras = false;
+    pedido.volcar = [&](int fd) { return escribirTodo(fd, bytes.constData(), bytes.size()); };
+    const ResultadoReemplazo r = reemplazar(pedido);
+    return r.hecho() ? 0 : r.error;
 }
 
 int GuardianRecuperacion::borrar() {

@@ -3,13 +3,13 @@
 #include "platform/ApartarDanado.h"
 #include "platform/Descriptor.h"
 #include "platform/MotivosSistema.h"
+#include "platform/ReemplazoAtomico.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
@@ -368,8 +368,14 @@ bool AlmacenQSettings::escribirVarios(const QString& aplicacion, const std::vect
     // A file past the limit would be taken for junk by the next read.
     if (!texto || texto->size() > kTamanoMaximo)
         return false;
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(*texto) != texto->size() || !archivo.commit())
+    // Through the one replace protocol: the old file or the new one, never a part, and both the
+    // file and its name on the disk before the settings count as kept. Checked above already.
+    archivos::PedidoReemplazo pedido;
+    pedido.destino = nativa;
+    pedido.comprobar = false;
+    pedido.costuras = false;
+    pedido.volcar = [&](int fd) { return archivos::escribirTodo(fd, texto->constData(), texto->size()); };
+    if (!archivos::reemplazar(pedido).hecho())
         return false;
     // What the file holds now is known: the next read need not parse it.
     Instantanea escrita;

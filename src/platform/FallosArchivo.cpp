@@ -1,4 +1,4 @@
-#include "files/FallosArchivo.h"
+#include "platform/FallosArchivo.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "files/LiberacionDiferida.h"
+#include "platform/LiberacionDiferida.h"
 
 #include <condition_variable>
 #include <deque>

@@ -1,7 +1,7 @@
-#include "files/NombresTemporales.h"
-#include "files/EscrituraSegura.h"
+#include "platform/ArchivosSistema.h"
+#include "platform/NombresTemporales.h"
 
-#include "files/FallosArchivo.h"
+#include "platform/FallosArchivo.h"
 
 #include <QFile>
 #include <QRandomGenerator>

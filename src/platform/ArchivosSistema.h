@@ -1,0 +1,102 @@
+#pragma once
+
+// The system-level pieces every write of a file shares: paths as the system wants them, the
+// refusals, descriptors written and flushed, the owner and permissions, the marks of the
+// temporaries and their leftovers. They speak in file descriptors and errno values; what the
+// user reads is made of them by the commands. This is the POSIX side (ArchivosSistemaPosix.cpp,
+// NombresTemporalesPosix.cpp).
+
+#include "platform/MotivosSistema.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/stat.h>
+
+namespace quertix::archivos {
+
+// A path as the system wants it (the locale's file-name encoding).
+QByteArray nativo(const QString& ruta);
+QString deNativo(const QByteArray& ruta);
+
+// The folder part of a path ("." for a bare name).
+QByteArray carpetaDe(const QByteArray& ruta);
+
+// A system error in the user's words.
+using quertix::motivoDeError;
+
+// Why something that exists at a path is not a regular file ("la ruta es una carpeta").
+using quertix::motivoNoRegular;
+
+// Why an existing regular file must not be replaced, or an empty string when it may.
+// Read-only is decided on the bits, not only on access(): the superuser passes access().
+QString motivoNoReemplazable(const QByteArray& ruta, const struct stat& datos);
+
+// Why no file may be created in (or renamed into) a folder, or an empty string.
+QString motivoCarpetaNoEscribible(const QByteArray& carpeta);
+
+// The final path a chain of symbolic links leads to; the path itself when it is no link.
+// Works for a link whose target does not exist yet.
+QByteArray destinoFinal(const QByteArray& ruta);
+
+// Writes every byte, retrying short writes and interruptions. 0 or the errno.
+int escribirTodo(int fd, const char* datos, qint64 cantidad);
+
+// Streams the rest of one descriptor into another without holding it in memory: in the
+// kernel where it can, in large blocks otherwise. 0 or the errno.
+int copiarContenido(int desde, int hacia);
+
+// Forces a new file's data to the disk (fdatasync), before the file takes any name that
+// matters. 0, or the errno; a file system that cannot flush at all counts as done.
+int confirmarDatos(int fd);
+// The same, not through the fault seam of the tests: for a write the seam does not stand for.
+int confirmarDatosSinCostura(int fd);
+
+// Makes a finished rename durable (fsync of the folder). 0, or the errno; a folder that
+// cannot be flushed at all counts as done.
+int sincronizarCarpeta(const QByteArray& carpeta);
+
+// The reason given when the disk did not take what was written.
+QString motivoSinConfirmar(int error);
+
+// Removes a file this program created, only if the entry at that path is still that file
+// (`nuestro` is its fstat): whatever else was put under that name is not ours to delete.
+void quitarSiEsNuestro(const QByteArray& ruta, const struct stat& nuestro);
+
+// The mark of a temporary file this program is writing: an exclusive flock on its open file,
+// held until the descriptor closes, then an extended attribute naming the program and the
+// process. In that order, so that whoever sees the attribute also meets the lock while the
+// writer lives. A file system without extended attributes leaves the file unmarked, which
+// only means a leftover of it is never removed. Never fails the write.
+void marcarComoNuestro(int fd);
+// Creates a new file of ours at the path, marked, for writing; an existing entry of any kind
+// (a dangling link too) makes it fail with EEXIST and is not followed or changed. The file
+// has the name only once it carries the mark, where the file system offers nameless files.
+// The descriptor, or -1 with errno set.
+int crearMarcado(const QByteArray& ruta);
+// Takes the attribute off once the file has its final name: the user's file keeps nothing of
+// ours. The lock goes with the descriptor.
+void quitarMarca(int fd);
+
+// What was found under the name of one of this program's temporary files.
+enum class Resto {
+    Quitado,      // our mark and nobody's lock: left by a write that was killed; now removed
+    EnUso,        // our mark, and another running write of ours holds it
+    SinMarca,     // a regular file without our mark: the user's, never touched
+    SinAtributos, // a regular file on a file system that keeps no marks: cannot be told apart
+    NoEsArchivo,  // a folder, a link, a device, a FIFO...: never touched
+    Ilegible,     // cannot be opened to be looked at
+};
+// Removes the file at the path only when it is a killed write's leftover (Resto::Quitado).
+Resto quitarRestoAbandonado(const QByteArray& ruta);
+
+// Removes from a folder the leftovers of killed saves and merges: entries named like a save's
+// temporary that carry our mark and no lock, or that are empty and unlocked (killed before
+// the mark). Everything else is left as it is.
+void quitarRestosDeGuardado(const QByteArray& carpeta);
+
+// Gives a new file the owner and the permission bits of the file it replaces. The owner is
+// best effort (only the superuser may give a file away); 0 or the errno of the chmod.
+int copiarPropietarioYPermisos(int fd, const struct stat& de);
+
+} // namespace quertix::archivos
