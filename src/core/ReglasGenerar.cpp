@@ -1,5 +1,6 @@
 #include "core/ReglasGenerar.h"
 
+#include "core/BancoPrueba.h"
 #include "core/ClasesFijas.h"
 
 namespace quertix {

@@ -26,8 +26,8 @@ QString TextoNoEsTextBox(const QString& archivo, const QString& nombre, const QS
 
 // The request for one handler: the names as given, the set, and the panel's options as the
 // state holds them. arreglo: the TextBox is a control array of the open form.
-PedidoGeneracion PedidoDelEstado(const EstadoPrincipal& estado, const ConjuntoAceptado& conjunto,
-                                 const QString& nombre, const QString& enter, bool arreglo);
+PedidoGeneracion PedidoDelEstado(const EstadoPrincipal& estado, const ConjuntoAceptado& conjunto, const QString& nombre,
+                                 const QString& enter, bool arreglo);
 
 // The fifteen fixed classes and presets, stored in the state in the order start-up stores them.
 void GuardarClasesFijas(EstadoPrincipal& estado);
