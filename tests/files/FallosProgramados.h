@@ -4,7 +4,7 @@
 // with this errno". Also records the steps in the order they came, so a test can tell
 // that the step it meant to break was reached at all.
 
-#include "files/FallosArchivo.h"
+#include "platform/FallosArchivo.h"
 
 #include <QList>
 #include <QMetaType>

@@ -2,8 +2,8 @@
 // Prints "listo" once the text is built and the first merge is about to start.
 
 #include "files/ContenidosGrandes.h"
-#include "files/FallosArchivo.h"
 #include "files/FusionFormulario.h"
+#include "platform/FallosArchivo.h"
 
 #include <cstdio>
 

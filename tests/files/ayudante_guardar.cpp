@@ -2,8 +2,8 @@
 // Prints "listo" once the texts are built and the first save is about to start.
 
 #include "files/ContenidosGrandes.h"
-#include "files/FallosArchivo.h"
 #include "files/GuardoDatos.h"
+#include "platform/FallosArchivo.h"
 
 #include <cstdio>
 
