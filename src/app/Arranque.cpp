@@ -1,7 +1,5 @@
 #include "app/Arranque.h"
 
-#include "core/ClasesFijas.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,24 +9,6 @@
 #include <unistd.h>
 
 namespace quertix {
-
-void GuardarClasesFijas(EstadoPrincipal& e) {
-    e.sLetrasTildeMayMin = fijas::letrasTildeMayMin();
-    e.sLetrasTildeMin = fijas::letrasTildeMin();
-    e.sLetrasTildeMay = fijas::letrasTildeMay();
-    e.sLetrasMayMin = fijas::letrasMayMin();
-    e.sLetrasMin = fijas::letrasMin();
-    e.sLetrasMay = fijas::letrasMay();
-    e.sNumeros = fijas::numeros();
-    e.sOperadores = fijas::operadores();
-    e.sSignos = fijas::signos();
-    e.sTipoEmail = fijas::tipoEmail();
-    e.sTipoLiteralSimbolos = fijas::tipoLiteralSimbolos();
-    e.sTipoLiteral = fijas::tipoLiteral();
-    e.sTipoDecimales = fijas::tipoDecimales();
-    e.sTipoEnteros = fijas::tipoEnteros();
-    e.sTipoPassword = fijas::tipoPassword();
-}
 
 QString RutaSonido(const QString& carpetaPrograma, const char* archivo) {
     return carpetaPrograma + QLatin1Char('/') + QLatin1String(kCarpetaSonidos) + QLatin1Char('/') +

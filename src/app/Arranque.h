@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EstadoPrincipal.h"
+#include "core/ReglasGenerar.h" // GuardarClasesFijas
 
 #include <functional>
 
@@ -21,9 +22,6 @@ inline const char* const kSonidoGenerar = "Generar.wav";
 inline const char* const kSonidoLimpiar = "Limpiar.wav";
 inline const char* const kSonidoFuente = "Fuente.wav";
 inline const char* const kSonidoAbout = "About.wav";
-
-// Stores the fifteen fixed strings, in the order start-up stores them.
-void GuardarClasesFijas(EstadoPrincipal& estado);
 
 // Full path of a cue file under the program folder.
 QString RutaSonido(const QString& carpetaPrograma, const char* archivo);

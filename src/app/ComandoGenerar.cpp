@@ -6,6 +6,7 @@
 #include "core/ConjuntoAceptado.h"
 #include "core/GenerarCodigo.h"
 #include "core/PanelOpciones.h"
+#include "core/ReglasGenerar.h"
 
 #include <QFileInfo>
 
@@ -34,12 +35,10 @@ bool ConfirmarContraFormulario(Contexto& c, const QString& nombre, bool conMouse
     };
     const ControlFormulario* control = f.control(nombre);
     if (!control) {
-        if (!preguntar(QStringLiteral("El formulario ") + archivo +
-                       QStringLiteral(" no tiene ningún control llamado ") + nombre + QLatin1Char('.')))
+        if (!preguntar(TextoSinControl(archivo, nombre)))
             return false;
     } else if (!control->esTextBox()) {
-        if (!preguntar(QStringLiteral("En el formulario ") + archivo + QStringLiteral(", ") + control->nombre +
-                       QStringLiteral(" es un ") + control->clase + QStringLiteral(", no un TextBox.")))
+        if (!preguntar(TextoNoEsTextBox(archivo, control->nombre, control->clase)))
             return false;
     }
     QStringList repetidos;
@@ -75,8 +74,7 @@ void MostrarDocumento(Contexto& c, qsizetype largoAnterior, const QString& agreg
 void ComandoGenerar(Contexto& c, PanelOpciones& panel, CampoTexto& txtNombre, CampoTexto& txtEnter) {
     EstadoPrincipal& e = c.estado;
     if (txtNombre.texto().isEmpty()) {
-        c.dialogos.mensaje({QStringLiteral("Ingrese el Nombre del TextBox."), Icono::Exclamacion, Botones::Aceptar,
-                            Respuesta::Aceptar, Atencion()});
+        c.dialogos.mensaje({TextoFaltaNombre(), Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, Atencion()});
         txtNombre.enfocar();
         return;
     }
@@ -85,16 +83,14 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, CampoTexto& txtNombre, Ca
     for (CampoTexto* campo : {&txtNombre, &txtEnter}) {
         if (!EsPalabraReservada(campo->texto()))
             continue;
-        c.dialogos.mensaje({QStringLiteral("El nombre ") + campo->texto() +
-                                QStringLiteral(" es una palabra reservada de Visual Basic."),
-                            Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, Atencion()});
+        c.dialogos.mensaje({TextoPalabraReservada(campo->texto()), Icono::Exclamacion, Botones::Aceptar,
+                            Respuesta::Aceptar, Atencion()});
         campo->enfocar();
         return;
     }
     if (Minusculas(txtEnter.texto()) == Minusculas(txtNombre.texto())) {
-        c.dialogos.mensaje({QString::fromUtf16(u"El nombre del Control que recibir\u00E1 el foco al presionar Enter,") +
-                                kCrLf + QStringLiteral("no puede llamarse igual que el TextBox validado."),
-                            Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, Atencion()});
+        c.dialogos.mensaje(
+            {TextoEnterIgualNombre(), Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, Atencion()});
         txtEnter.enfocar();
         return;
     }
@@ -111,28 +107,14 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, CampoTexto& txtNombre, Ca
 
     const ConjuntoAceptado conjunto = ConjuntoAceptado::DelEstado(e, panel.modoManual());
     if (conjunto.vacio()) {
-        const Respuesta r =
-            c.dialogos.mensaje({QStringLiteral("El TextBox ser\u00E1 de solo lectura, no acepta ning\u00FAn caracter") +
-                                    kCrLf + QStringLiteral("Desea Continuar?"),
-                                Icono::Pregunta, Botones::SiNo, Respuesta::Si, QStringLiteral("Quertix")});
+        const Respuesta r = c.dialogos.mensaje({TextoSoloLectura() + kCrLf + PreguntaContinuar(), Icono::Pregunta,
+                                                Botones::SiNo, Respuesta::Si, QStringLiteral("Quertix")});
         if (r != Respuesta::Si)
             return;
     }
 
-    PedidoGeneracion pedido;
-    pedido.sNombre = txtNombre.texto();
-    pedido.sControlEnter = txtEnter.texto();
-    pedido.sAceptados = conjunto.literal();
-    pedido.bSoloLectura = conjunto.vacio();
-    pedido.bNoCopiarPegar = e.bNoCopiarPegar;
-    pedido.bMensaje = e.bMensaje;
-    pedido.bArreglo = c.formulario && c.formulario->lectura.esArreglo(txtNombre.texto());
-    pedido.bFiltrarPegado = e.bFiltrarPegado;
-    pedido.bNumeroBienFormado = NumeroBienFormadoAplica(e.bNumeroBienFormado, conjunto);
-    pedido.iDecimales = e.iDecimales;
-    pedido.bConSeparador = conjunto.tieneSeparador();
-    pedido.bConSigno = conjunto.tieneSigno();
-    const QString texto = GenerarCodigo(pedido);
+    const bool arreglo = c.formulario && c.formulario->lectura.esArreglo(txtNombre.texto());
+    const QString texto = GenerarCodigo(PedidoDelEstado(e, conjunto, txtNombre.texto(), txtEnter.texto(), arreglo));
 
     e.bGuardado = false;
     e.nombres().agregar(Minusculas(txtNombre.texto()));
