@@ -41,10 +41,10 @@ struct TipoTextBox {
 
 // What the form says of a TextBox that tells what it holds.
 struct PistasTextBox {
-    QString nombre;                // the control's name as the form writes it
-    bool conPasswordChar = false;  // PasswordChar holds a character
+    QString nombre;                 // the control's name as the form writes it
+    bool conPasswordChar = false;   // PasswordChar holds a character
     std::optional<int> tipoFormato; // Type of its DataFormat block: 1 number, 2 currency, 3 date, 5 percent...
-    QString formato;               // Format of its DataFormat block: "0", "#,##0.00"
+    QString formato;                // Format of its DataFormat block: "0", "#,##0.00"
 };
 
 // A guess and what it was made from, for the user to see ("«precio» en el nombre"); an
