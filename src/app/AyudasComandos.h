@@ -21,14 +21,4 @@ inline void recordarCarpeta(Contexto& c, const QString& ruta) {
         c.cdGuardar.carpetaInicial = carpeta;
 }
 
-// A reason as a sentence of its own: capital first, full stop last.
-inline QString Frase(const QString& motivo) {
-    if (motivo.isEmpty())
-        return motivo;
-    QString f = motivo.left(1).toUpper() + motivo.mid(1);
-    if (!f.endsWith(QLatin1Char('.')))
-        f += QLatin1Char('.');
-    return f;
-}
-
 } // namespace quertix::comandos

@@ -1,144 +1,15 @@
 #include "app/ComandosArchivo.h"
 
 #include "app/AyudasComandos.h"
-#include "files/FusionFormulario.h"
-#include "files/GuardoDatos.h"
-#include "forms/LectorFormulario.h"
+#include "files/FusionPanel.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 
-// "Guardar .frm": what the pane adds to a form, and the command that appends it.
+// "Guardar .frm": the dialogs around the merge of the pane into a form (files/FusionPanel).
 namespace quertix {
 
 using namespace comandos;
-
-Mensaje MensajeProcedimientosRepetidos(const QString& formulario, const QStringList& procedimientos) {
-    const bool uno = procedimientos.size() == 1;
-    return {
-        QStringLiteral("El formulario ") + formulario +
-            (uno ? QStringLiteral(" ya tiene el procedimiento:") : QStringLiteral(" ya tiene los procedimientos:")) +
-            kCrLf + procedimientos.join(kCrLf) + kCrLf +
-            QStringLiteral("Visual Basic lo rechazaría con «Ambiguous name detected». No se modificó el formulario."),
-        Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion};
-}
-
-Mensaje MensajeFormularioIlegible(const QString& ruta, const QString& motivo) {
-    return {QStringLiteral("No se pudo leer el formulario; no se le adicionó el código.") + kCrLf + ruta + kCrLf +
-                motivo,
-            Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion};
-}
-
-QString LineaYaEstaban(const QStringList& procedimientos) {
-    return QStringLiteral("Ya estaban en el formulario, con el mismo texto, y no se repitieron: ") +
-           procedimientos.join(QStringLiteral(", ")) + QLatin1Char('.');
-}
-
-Mensaje MensajeTodoYaEstaba(const QString& formulario, const QStringList& procedimientos) {
-    return {QStringLiteral("El formulario ") + formulario +
-                QStringLiteral(" ya tiene, con el mismo texto, todo el código resultante: ") +
-                procedimientos.join(QStringLiteral(", ")) + QLatin1Char('.') + kCrLf +
-                QStringLiteral("No se modificó el formulario."),
-            Icono::Informacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion};
-}
-
-namespace {
-
-// What the pane adds to a form: its procedures sorted into those the form lacks, those it
-// holds with the same text (left out) and those it holds with another text (a clash, which
-// stops the merge), and the text to append without the ones left out.
-struct Anexo {
-    QString texto;
-    QStringList yaEstaban;
-    QStringList repetidos; // as the form writes them
-    bool nada = false;     // every procedure was already there: nothing to write
-};
-
-// The prints a pane's procedures have as a form may hold them: in the form's encoding or the
-// other one, with CR LF or with LF. A part merged before forms were looked at for this is CR LF
-// and Windows-1252 whatever the form, and is still known.
-QList<QSet<quint64>> HuellasDelPanel(const QString& codigo, qsizetype cuantos) {
-    QList<QSet<quint64>> huellas(cuantos);
-    for (const bool utf8 : {false, true}) {
-        for (const bool soloLf : {false, true}) {
-            const auto bytes = BytesDelAnexo(codigo, {soloLf, utf8});
-            if (!bytes)
-                continue;
-            const LecturaFormulario l = LeerCodigo(*bytes);
-            // The same code in other bytes: the same procedures in the same order.
-            for (qsizetype i = 0; i < cuantos && i < l.procedimientos.size(); ++i)
-                if (l.procedimientos.at(i).tieneTexto())
-                    huellas[i].insert(l.procedimientos.at(i).huella);
-        }
-    }
-    return huellas;
-}
-
-// Where each line of a text starts, and where the text ends, as an extra line's start.
-QList<qsizetype> IniciosDeLinea(const QString& texto) {
-    QList<qsizetype> inicios{0};
-    for (qsizetype i = texto.indexOf(QLatin1Char('\n')); i >= 0; i = texto.indexOf(QLatin1Char('\n'), i + 1))
-        inicios.append(i + 1);
-    inicios.append(texto.size() + 1);
-    return inicios;
-}
-
-Anexo AnexoDelPanel(const QString& codigo, const LecturaFormulario& formulario) {
-    Anexo a;
-    const LecturaFormulario panel = LeerCodigo(codigo);
-    const auto& procs = panel.procedimientos;
-    const QList<QSet<quint64>> huellas = HuellasDelPanel(codigo, procs.size());
-    // The form's procedures by name, as Visual Basic compares names: a big pane against a big
-    // form costs what reading both does.
-    QHash<QString, QList<const ProcedimientoFormulario*>> suyos;
-    for (const ProcedimientoFormulario& q : formulario.procedimientos)
-        suyos[q.nombre.toCaseFolded()].append(&q);
-    QList<bool> omitir(procs.size(), false);
-    for (qsizetype i = 0; i < procs.size(); ++i) {
-        const QList<const ProcedimientoFormulario*> mismos = suyos.value(procs.at(i).nombre.toCaseFolded());
-        const ProcedimientoFormulario* suyo = mismos.isEmpty() ? nullptr : mismos.constFirst();
-        bool igual = false;
-        for (const ProcedimientoFormulario* q : mismos)
-            igual = igual || (procs.at(i).tieneTexto() && q->tieneTexto() && huellas.at(i).contains(q->huella));
-        if (igual) {
-            omitir[i] = true;
-            a.yaEstaban.append(procs.at(i).nombre);
-        } else if (suyo) {
-            a.repetidos.append(suyo->nombre);
-        }
-    }
-    if (a.yaEstaban.isEmpty()) {
-        a.texto = codigo; // byte for byte what every merge wrote before
-        return a;
-    }
-    if (a.yaEstaban.size() == procs.size()) {
-        a.nada = true;
-        return a;
-    }
-    // Each procedure takes the lines after the End of the one before it (the comment above it),
-    // the last one the rest of the text too; the ones left out go with those lines.
-    const QList<qsizetype> inicios = IniciosDeLinea(codigo);
-    QStringList partes;
-    int desde = 1;
-    for (qsizetype i = 0; i < procs.size(); ++i) {
-        const bool ultimo = i + 1 == procs.size();
-        const int hasta = ultimo ? int(inicios.size()) - 1
-                                 : (procs.at(i).tieneTexto() ? procs.at(i).lineaFin : procs.at(i + 1).linea - 1);
-        if (!omitir.at(i)) {
-            qsizetype fin = inicios.at(hasta) - 1; // the break after the last line, or the text's end
-            if (fin > inicios.at(desde - 1) && codigo.at(fin - 1) == QLatin1Char('\r') && !ultimo)
-                --fin;
-            partes.append(codigo.mid(inicios.at(desde - 1), qMax<qsizetype>(0, fin - inicios.at(desde - 1))));
-        }
-        desde = hasta + 1;
-    }
-    a.texto = partes.join(kCrLf);
-    return a;
-}
-
-} // namespace
 
 void ComandoGuardarFrm(Contexto& c) {
     TocarSonidoYCeder(c, c.estado.sWavFuente);
@@ -161,74 +32,15 @@ void ComandoGuardarFrm(Contexto& c) {
     if (!ruta || ruta->isEmpty())
         return;
     recordarCarpeta(c, *ruta);
-    if (!QFileInfo(*ruta).isFile()) {
-        c.dialogos.mensaje(
-            {kArchivoIncorrecto, Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
-        return;
-    }
-
-    // Code appended to a file that is no form Visual Basic loads would not make it one, and
-    // a success would hide what is wrong with it: the file is left as it is, with the reason.
-    LecturaFormulario lectura = LeerFormulario(*ruta);
-    if (!lectura.ok) {
-        c.dialogos.mensaje(MensajeFormularioIlegible(*ruta, lectura.error));
-        return;
-    }
-    // A procedure the form declares already with another text would make Visual Basic refuse
-    // the whole form: then nothing is written. One it holds with the same text is already
-    // there, as after an earlier merge of the same pane.
-    const QString codigo = c.txtResultado.texto();
-    const Anexo anexo = AnexoDelPanel(codigo, lectura);
-    if (!anexo.repetidos.isEmpty()) {
-        c.dialogos.mensaje(MensajeProcedimientosRepetidos(NombreArchivo(*ruta), anexo.repetidos));
-        return;
-    }
-    if (anexo.nada) {
-        // The form holds the pane's code already: nothing of it would be lost.
+    FusionDelPanel fusion = FusionarPanel(*ruta, c.txtResultado.texto());
+    if (fusion.contieneCodigo()) {
+        // Nothing of the pane's code would be lost now. The form holds the new procedures too,
+        // text and all: it becomes the open form, and a later merge of the same pane finds
+        // them there.
         c.estado.bGuardado = true;
-        AbrirFormularioLeido(c, *ruta, std::move(lectura));
-        c.dialogos.mensaje(MensajeTodoYaEstaba(NombreArchivo(*ruta), anexo.yaEstaban));
-        return;
+        AbrirFormularioLeido(c, *ruta, std::move(fusion.lectura));
     }
-
-    const FormaDelAnexo forma = FormaDelFormulario(lectura);
-    const auto r = FusionarFormulario(*ruta, anexo.texto, forma);
-    switch (r.desenlace) {
-    case DesenlaceFusion::Extendido: {
-        c.estado.bGuardado = true;
-        // The form now holds the new procedures too, text and all, so it need not be read again:
-        // it becomes the open form, and a later merge of the same pane finds them there.
-        if (const auto bytes = BytesDelAnexo(anexo.texto, forma)) {
-            const LecturaFormulario agregado = LeerCodigo(*bytes);
-            const int antes = lectura.lineas + (lectura.terminaConSalto ? 2 : 1);
-            for (ProcedimientoFormulario p : agregado.procedimientos) {
-                p.linea += antes;
-                if (p.tieneTexto())
-                    p.lineaFin += antes;
-                lectura.procedimientos.append(p);
-            }
-            lectura.lineas = antes + agregado.lineas;
-            lectura.terminaConSalto = agregado.terminaConSalto;
-        }
-        AbrirFormularioLeido(c, *ruta, std::move(lectura));
-        QString texto = kFormularioExtendido + NombreArchivo(*ruta);
-        if (!anexo.yaEstaban.isEmpty())
-            texto += kCrLf + LineaYaEstaban(anexo.yaEstaban);
-        c.dialogos.mensaje({texto, Icono::Informacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
-        return;
-    }
-    case DesenlaceFusion::ArchivoIncorrecto:
-        c.dialogos.mensaje(
-            {kArchivoIncorrecto, Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
-        return;
-    case DesenlaceFusion::ErrorCopia:
-        c.dialogos.mensaje({r.motivo.isEmpty() ? kErrorCopia : kErrorCopia + kCrLf + Frase(r.motivo), Icono::Critico,
-                            Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
-        return;
-    case DesenlaceFusion::TextoNoRepresentable:
-        c.dialogos.mensaje(MensajeNoSeGuardo(*ruta, r.motivo));
-        return;
-    }
+    c.dialogos.mensaje(MensajeDeFusion(*ruta, fusion));
 }
 
 } // namespace quertix

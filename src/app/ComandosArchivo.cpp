@@ -45,11 +45,6 @@ void olvidarNombres(Contexto& c) {
 
 } // namespace
 
-Mensaje MensajeNoSeGuardo(const QString& ruta, const QString& motivo) {
-    return {kNoSeGuardo + kCrLf + ruta + kCrLf + motivo, Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar,
-            kTituloAtencion};
-}
-
 void ComandoGuardarTxt(Contexto& c) {
     TocarSonidoYCeder(c, c.estado.sWavFuente);
     if (guardarResultadoComoTexto(c))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Contexto.h"
+#include "files/FusionPanel.h" // the merge's texts, MensajeNoSeGuardo
 #include "files/Recuperacion.h"
 
 #include <QString>
@@ -16,16 +17,8 @@ inline const QString kAvisoFormulario = QStringLiteral(
     "Si no quiere que el programa modifique el Formulario seleccionado guarde el Código resultante como .txt y "
     "luego copie el código en el Formulario.\r\n"
     "Desea Continuar?");
-inline const QString kArchivoIncorrecto = QStringLiteral("El archivo seleccionado es incorrecto");
 inline const QString kFiltroAbrirFormulario =
     QStringLiteral("Formularios y controles de usuario (*.frm *.ctl)| *.frm;*.ctl");
-inline const QString kErrorCopia = QStringLiteral("Error al copiar el archivo");
-inline const QString kFormularioExtendido = QStringLiteral("Se adicionó correctamente el Código al Formulario ");
-inline const QString kNoSeGuardo = QStringLiteral("No se pudo guardar el archivo.");
-
-// The message of a write that failed: what, where and why. The command that shows it then
-// stops as if its dialog had been cancelled, so nothing that depends on the save happens.
-Mensaje MensajeNoSeGuardo(const QString& ruta, const QString& motivo);
 
 // "Guardar .txt" (also the menu item guardar): writes the pane's text to a chosen file and
 // counts the result as saved; the pane keeps its text.
@@ -48,15 +41,6 @@ void ComandoAbrirFormulario(Contexto& c);
 // What the window shows of the open form: "Formulario: X.frm (N TextBoxes)", or that there is
 // none.
 QString EstadoDelFormulario(const Contexto& c);
-
-// The message that refuses to append code whose procedures the form already declares.
-Mensaje MensajeProcedimientosRepetidos(const QString& formulario, const QStringList& procedimientos);
-// The message that refuses to append code to a file the form reader refuses, with its reason.
-Mensaje MensajeFormularioIlegible(const QString& ruta, const QString& motivo);
-// The line added to the success message when some procedures were already in the form.
-QString LineaYaEstaban(const QStringList& procedimientos);
-// The message when every procedure of the pane is already in the form, as it is there.
-Mensaje MensajeTodoYaEstaba(const QString& formulario, const QStringList& procedimientos);
 
 // "Guardar .frm": appends the pane's text, under a banner, to a chosen existing form file. A
 // file the form reader refuses is not touched. A procedure the form holds already with the same
