@@ -17,9 +17,7 @@ private slots:
         QCOMPARE(linea.text(), QStringLiteral("ab"));
     }
 
-    void hayFuentes() {
-        QVERIFY2(!QFontDatabase::families().isEmpty(), "no font was found");
-    }
+    void hayFuentes() { QVERIFY2(!QFontDatabase::families().isEmpty(), "no font was found"); }
 };
 
 QTEST_MAIN(PruebaTest)
