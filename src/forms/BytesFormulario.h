@@ -28,6 +28,7 @@ enum : unsigned char {
     kSoloPropiedad = 16,
     kDeclara = 32,
     kCierra = 64,
+    kSoloPropiedadControl = 128,
 };
 
 struct TablaBytes {
@@ -44,11 +45,16 @@ struct TablaBytes {
             const bool declara = letra && c < 0x80 && (minuscula == 'p' || minuscula == 'f' || minuscula == 's');
             // End Sub, End Function and End Property.
             const bool cierra = letra && c < 0x80 && minuscula == 'e';
-            clase[c] = static_cast<unsigned char>((nombre ? kNombre | kPropiedad | kClase : 0) |
-                                                  (letra ? kInicial : 0) | (c == '.' ? kClase : 0) |
-                                                  (c == '.' || c == '(' || c == ')' ? kPropiedad : 0) |
-                                                  ((letra || c == '_') && !clave ? kSoloPropiedad : 0) |
-                                                  (declara ? kDeclara : 0) | (cierra ? kCierra : 0));
+            // In a control's block, also the properties the reader keeps: TabIndex, TabStop,
+            // Visible, MaxLength, PasswordChar, Locked, DataField (Enabled starts as End does).
+            const bool notada = letra && c < 0x80 &&
+                                (minuscula == 't' || minuscula == 'v' || minuscula == 'm' || minuscula == 'p' ||
+                                 minuscula == 'l' || minuscula == 'd');
+            clase[c] = static_cast<unsigned char>(
+                (nombre ? kNombre | kPropiedad | kClase : 0) | (letra ? kInicial : 0) | (c == '.' ? kClase : 0) |
+                (c == '.' || c == '(' || c == ')' ? kPropiedad : 0) |
+                ((letra || c == '_') && !clave ? kSoloPropiedad : 0) | (declara ? kDeclara : 0) |
+                (cierra ? kCierra : 0) | ((letra || c == '_') && !clave && !notada ? kSoloPropiedadControl : 0));
         }
     }
 };
@@ -66,9 +72,11 @@ inline bool esDePropiedad(char c) {
 inline bool esDeClase(char c) {
     return kBytes.clase[static_cast<unsigned char>(c)] & kClase;
 }
-// A description line starting so can only be a property.
-inline bool soloPropiedad(char c) {
-    return kBytes.clase[static_cast<unsigned char>(c)] & kSoloPropiedad;
+// A description line starting so can only be a property; `mascara` says which bit of the
+// table: kSoloPropiedad, kSoloPropiedadControl for a line that may be a property the reader
+// keeps, 0 where every line is looked at.
+inline bool soloPropiedad(char c, unsigned char mascara = kSoloPropiedad) {
+    return kBytes.clase[static_cast<unsigned char>(c)] & mascara;
 }
 
 // Every line of a form is indented and every property padded out to its "=": most of the bytes

@@ -1,6 +1,8 @@
 #include "forms/GramaticaFormulario.h"
 
+#include <climits>
 #include <cstring>
+#include <optional>
 
 // The description part of the grammar: the Begin ... End blocks, their classes and names, the
 // BeginProperty blocks and the Index of an array member.
@@ -15,7 +17,21 @@ Analizador::Bloque& Analizador::apilar() {
     b.linea = m_linea;
     b.control = -1;
     b.nombrePropiedad.clear();
+    b.formatoDe = -1;
     return b;
+}
+
+void Analizador::fijarMascara() {
+    if (m_profundidad == 0)
+        return;
+    const Bloque& b = m_pila[static_cast<std::size_t>(m_profundidad - 1)];
+    // A DataFormat block has a handful of lines: every one of them is looked at.
+    if (b.formatoDe >= 0)
+        m_mascaraPropiedad = 0;
+    else if (!b.propiedad && b.control >= 0)
+        m_mascaraPropiedad = kSoloPropiedadControl;
+    else
+        m_mascaraPropiedad = kSoloPropiedad;
 }
 
 QString Analizador::clase(const char* p, const char* f, Linea& l) {
@@ -71,6 +87,7 @@ bool Analizador::abrirBloque(Linea& l, const char* p) {
         m_r.clase = l.texto(c, finClase);
         m_r.nombre = l.texto(n, finNombre);
         apilar();
+        fijarMascara();
         m_parte = Parte::Descripcion;
         return true;
     }
@@ -91,8 +108,10 @@ bool Analizador::abrirBloque(Linea& l, const char* p) {
     else
         control.nombre = l.texto(n, finNombre);
     control.contenedor = contenedor < 0 ? m_r.nombre : m_r.controles.at(contenedor).nombre;
+    control.indiceContenedor = static_cast<int>(contenedor);
     control.linea = m_linea;
     apilar().control = m_r.controles.size() - 1;
+    fijarMascara();
     return true;
 }
 
@@ -108,9 +127,13 @@ bool Analizador::abrirPropiedad(Linea& l, const char* p) {
                                    .arg(m_linea)
                                    .arg(kProfundidadMaxima)
                                    .arg(kNoEsFormulario));
+    const Bloque& padre = m_pila[static_cast<std::size_t>(m_profundidad - 1)];
+    const qsizetype formatoDe = !padre.propiedad && padre.control >= 0 && es(n, fin, "dataformat") ? padre.control : -1;
     Bloque& b = apilar();
     b.propiedad = true;
     b.nombrePropiedad.assign(n, static_cast<std::size_t>(fin - n));
+    b.formatoDe = formatoDe;
+    fijarMascara();
     return true;
 }
 
@@ -181,6 +204,7 @@ bool Analizador::descripcion(Linea& l, const char* p) {
                 m_parte = Parte::TrasDescripcion;
                 m_lineaFinDescripcion = m_linea;
             }
+            fijarMascara();
             return true;
         }
         if ((q = tras(p, l.f, "endproperty")) && saltarEspacios(q, l.f) == l.f) {
@@ -188,6 +212,7 @@ bool Analizador::descripcion(Linea& l, const char* p) {
                 return fallar(m_linea,
                               QStringLiteral("La línea %1 tiene un EndProperty sin su BeginProperty.").arg(m_linea));
             --m_profundidad;
+            fijarMascara();
             return true;
         }
         break;
@@ -210,7 +235,111 @@ bool Analizador::descripcion(Linea& l, const char* p) {
         return fallar(
             m_linea,
             QStringLiteral("La línea %1 no es una propiedad (Nombre = valor), ni un Begin o un End.").arg(m_linea));
+    if (b.formatoDe >= 0 || (!b.propiedad && b.control >= 0))
+        notarPropiedad(l, p, b);
     return true;
+}
+
+namespace {
+
+// The value after "Name =", or null when the line has no "=".
+const char* valorDe(const char* q, const char* f) {
+    q = saltarEspacios(q, f);
+    if (q == f || *q != '=')
+        return nullptr;
+    return saltarEspacios(q + 1, f);
+}
+
+// A whole number as the description writes it ("3", "-1"); none for anything else.
+std::optional<int> entero(const char* p, const char* f) {
+    bool negativo = false;
+    if (p < f && *p == '-') {
+        negativo = true;
+        ++p;
+    }
+    const char* inicio = p;
+    long long n = 0;
+    while (p < f && *p >= '0' && *p <= '9' && n <= INT_MAX)
+        n = n * 10 + (*p++ - '0');
+    if (p == inicio || n > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(negativo ? -n : n);
+}
+
+// A Boolean as the description writes it: "-1 'True", "0 'False", or the words.
+bool verdadero(const char* p, const char* f) {
+    if (const auto n = entero(p, f))
+        return *n != 0;
+    return tras(p, f, "true") != nullptr;
+}
+
+} // namespace
+
+void Analizador::notarPropiedad(Linea& l, const char* p, const Bloque& b) {
+    const auto texto = [&](const char* v) {
+        // "..." with a doubled quote for each quote inside; a value without quotes as it stands.
+        if (v == l.f || *v != '"')
+            return l.texto(v, l.f).trimmed();
+        QString t;
+        const char* desde = ++v;
+        for (; v < l.f; ++v) {
+            if (*v != '"')
+                continue;
+            t += l.texto(desde, v);
+            if (v + 1 < l.f && v[1] == '"') {
+                t += QLatin1Char('"');
+                desde = ++v + 1;
+                continue;
+            }
+            return t;
+        }
+        return t + l.texto(desde, l.f);
+    };
+    const char* q = nullptr;
+    const char* v = nullptr;
+    if (b.formatoDe >= 0) {
+        ControlFormulario& c = m_r.controles[b.formatoDe];
+        if ((q = tras(p, l.f, "type")) && (v = valorDe(q, l.f)))
+            c.tipoFormato = entero(v, l.f);
+        else if ((q = tras(p, l.f, "format")) && (v = valorDe(q, l.f)))
+            c.formato = texto(v);
+        return;
+    }
+    ControlFormulario& c = m_r.controles[b.control];
+    switch (*p | 0x20) {
+    case 't':
+        if ((q = tras(p, l.f, "tabindex")) && (v = valorDe(q, l.f)))
+            c.tabIndex = entero(v, l.f);
+        else if ((q = tras(p, l.f, "tabstop")) && (v = valorDe(q, l.f)))
+            c.tabStop = verdadero(v, l.f);
+        break;
+    case 'v':
+        if ((q = tras(p, l.f, "visible")) && (v = valorDe(q, l.f)))
+            c.visible = verdadero(v, l.f);
+        break;
+    case 'e':
+        if ((q = tras(p, l.f, "enabled")) && (v = valorDe(q, l.f)))
+            c.enabled = verdadero(v, l.f);
+        break;
+    case 'm':
+        if ((q = tras(p, l.f, "maxlength")) && (v = valorDe(q, l.f)))
+            c.maxLength = entero(v, l.f).value_or(0);
+        break;
+    case 'p':
+        if ((q = tras(p, l.f, "passwordchar")) && (v = valorDe(q, l.f)))
+            c.passwordChar = texto(v);
+        break;
+    case 'l':
+        if ((q = tras(p, l.f, "locked")) && (v = valorDe(q, l.f)))
+            c.locked = verdadero(v, l.f);
+        break;
+    case 'd':
+        if ((q = tras(p, l.f, "datafield")) && (v = valorDe(q, l.f)))
+            c.dataField = texto(v);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace quertix::lectura

@@ -52,7 +52,7 @@ public:
         ++m_linea;
         if (m_parte == Parte::Descripcion) {
             const char* q = saltarEspacios(p, f);
-            if (q < f && soloPropiedad(*q))
+            if (q < f && soloPropiedad(*q, m_mascaraPropiedad))
                 return true;
             Linea l(p, f);
             return descripcion(l, q);
@@ -90,6 +90,7 @@ private:
         int linea = 0;
         qsizetype control = -1; // in m_r.controles; -1 for the form's own block
         std::string nombrePropiedad;
+        qsizetype formatoDe = -1; // a DataFormat block: the control it is of
     };
 
     bool fallar(int linea, const QString& mensaje);
@@ -103,6 +104,10 @@ private:
     bool abrirBloque(Linea& l, const char* p);
     bool abrirPropiedad(Linea& l, const char* p);
     bool leerIndice(Linea& l, const char* p);
+    // The properties of a control's block (and of its DataFormat block) the reader keeps.
+    void notarPropiedad(Linea& l, const char* p, const Bloque& b);
+    // The table bit for the lines of the block now open.
+    void fijarMascara();
     Bloque& apilar();
     QString descripcionBloque(const Bloque& b) const;
     bool faltaEnd(const Bloque& b, int linea);
@@ -121,6 +126,7 @@ private:
     // Kept, never shrunk: its elements keep their strings' room from one Begin to the next.
     std::vector<Bloque> m_pila;
     int m_profundidad = 0;
+    unsigned char m_mascaraPropiedad = kSoloPropiedad;
     int m_lineaFinDescripcion = 0;
 
     // Most controls share a handful of classes; their names are shared too.

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace quertix {
@@ -96,6 +97,33 @@ QList<ControlFormulario> LecturaFormulario::textBoxes() const {
 
 QList<ControlFormulario> LecturaFormulario::destinosDeFoco() const {
     return UnoPorNombre(controles, [](const ControlFormulario& c) { return c.puedeTomarFoco(); });
+}
+
+QList<qsizetype> LecturaFormulario::ordenDeTabulacion() const {
+    QList<qsizetype> orden(controles.size());
+    for (qsizetype i = 0; i < orden.size(); ++i)
+        orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(), [this](qsizetype a, qsizetype b) {
+        return controles.at(a).tabIndex.value_or(0) < controles.at(b).tabIndex.value_or(0);
+    });
+    return orden;
+}
+
+bool LecturaFormulario::alcanzablePorTab(qsizetype indice) const {
+    if (indice < 0 || indice >= controles.size())
+        return false;
+    const ControlFormulario& c = controles.at(indice);
+    if (!c.puedeTomarFoco() || !c.tabStop)
+        return false;
+    // The chain of containers is short and always leads up: a container's block opens before
+    // the blocks inside it.
+    for (qsizetype i = indice; i >= 0 && i < controles.size(); i = controles.at(i).indiceContenedor) {
+        if (!controles.at(i).enabled || !controles.at(i).visible)
+            return false;
+        if (controles.at(i).indiceContenedor >= i)
+            break;
+    }
+    return true;
 }
 
 int LecturaFormulario::cantidadTextBoxes() const {

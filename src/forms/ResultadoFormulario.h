@@ -20,7 +20,21 @@ struct ControlFormulario {
     std::optional<int> indice; // its Index: present for every member of a control array
     QString contenedor;        // the block it sits in: a frame, a picture box, a menu, the form itself
                                // (for a container that is itself an array member, the array's name)
+    int indiceContenedor = -1; // that block in controles; -1 for the form itself
     int linea = 0;             // line of its Begin, from 1
+
+    // What its description says of the focus and, for a TextBox, of what it holds: the
+    // properties Visual Basic leaves out of the file when they have their default value.
+    std::optional<int> tabIndex; // none: not written (a label, a line, or 0 by default)
+    bool tabStop = true;
+    bool enabled = true;
+    bool visible = true;
+    int maxLength = 0;    // 0: no limit
+    QString passwordChar; // the character, as written between the quotes; empty: none
+    bool locked = false;
+    QString dataField;              // as written between the quotes
+    std::optional<int> tipoFormato; // Type of its BeginProperty DataFormat block
+    QString formato;                // Format of that block, between the quotes
 
     // The class the generated KeyPress handler is written for.
     bool esTextBox() const;
@@ -93,6 +107,14 @@ struct LecturaFormulario {
     int cantidadTextBoxes() const;
     // The controls Enter may send the focus to, one entry per name as textBoxes() gives them.
     QList<ControlFormulario> destinosDeFoco() const;
+    // Indexes into controles in the order Tab walks the form at run time. Visual Basic keeps
+    // one TabIndex sequence for the whole form, whatever the container, so this is every
+    // control (array members each) by TabIndex, file order among equals.
+    QList<qsizetype> ordenDeTabulacion() const;
+    // Whether Tab stops at that control (by its index into controles) and SetFocus would
+    // take it: a class that takes the focus, TabStop on, enabled and visible, and so is every
+    // container it sits in (a disabled frame leaves nothing inside it reachable).
+    bool alcanzablePorTab(qsizetype indice) const;
 };
 
 } // namespace quertix

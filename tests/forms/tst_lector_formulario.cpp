@@ -201,6 +201,8 @@ private slots:
     void formularioGrandeDeRutaYDeFlujo();
     void puedeTomarFoco_data();
     void puedeTomarFoco();
+    void propiedadesQueDicenQueGuarda();
+    void ordenDeTabulacionConContenedores();
 };
 
 void TstLectorFormulario::describeBloquesAnidados() {
@@ -899,6 +901,118 @@ void TstLectorFormulario::puedeTomarFoco() {
     c.clase = clase;
     QCOMPARE(c.puedeTomarFoco(), foco);
     QCOMPARE(c.esTextBox(), textBox);
+}
+
+// The properties of a TextBox that say what it holds, each where Visual Basic writes it: a
+// font block in between, the DataFormat block, the quotes of a string; and the defaults of
+// those it leaves out.
+void TstLectorFormulario::propiedadesQueDicenQueGuarda() {
+    const LecturaFormulario r = leerBytes(crlf({
+        "VERSION 5.00",
+        "Begin VB.Form frmDatos",
+        "   Caption         =   \"Datos\"",
+        "   Begin VB.TextBox txtPrecio",
+        "      BeginProperty Font ",
+        "         Name            =   \"Tahoma\"",
+        "         Type            =   4",
+        "      EndProperty",
+        "      BeginProperty DataFormat ",
+        "         Type            =   1",
+        "         Format          =   \"#,##0.00\"",
+        "         LCID            =   11274",
+        "      EndProperty",
+        "      DataField       =   \"Precio\"",
+        "      MaxLength       =   12",
+        "      TabIndex        =   3",
+        "      Top             =   120",
+        "   End",
+        "   Begin VB.TextBox txtClave",
+        "      PasswordChar    =   \"*\"",
+        "      Locked          =   -1  'True",
+        "      TabStop         =   0   'False",
+        "      Enabled         =   0   'False",
+        "      Visible         =   0   'False",
+        "      TabIndex        =   1",
+        "   End",
+        "   Begin VB.TextBox txtComilla",
+        "      PasswordChar    =   \"\"\"\"",
+        "   End",
+        "   Begin VB.CommandButton cmdSalir",
+        "      Caption         =   \"Salir\"",
+        "      TabIndex        =   2",
+        "   End",
+        "End",
+        "Attribute VB_Name = \"frmDatos\"",
+    }));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.controles.size(), 4);
+    const ControlFormulario& precio = r.controles.at(0);
+    QCOMPARE(precio.tipoFormato, std::optional<int>(1)); // the font's Type is the font's
+    QCOMPARE(precio.formato, QString("#,##0.00"));
+    QCOMPARE(precio.dataField, QString("Precio"));
+    QCOMPARE(precio.maxLength, 12);
+    QCOMPARE(precio.tabIndex, std::optional<int>(3));
+    QVERIFY(precio.tabStop && precio.enabled && precio.visible && !precio.locked);
+    QCOMPARE(precio.passwordChar, QString());
+
+    const ControlFormulario& clave = r.controles.at(1);
+    QCOMPARE(clave.passwordChar, QString("*"));
+    QVERIFY(clave.locked && !clave.tabStop && !clave.enabled && !clave.visible);
+    QCOMPARE(clave.tipoFormato, std::nullopt);
+    QCOMPARE(r.controles.at(2).passwordChar, QString("\""));
+    QCOMPARE(r.controles.at(2).tabIndex, std::nullopt);
+    QCOMPARE(r.controles.at(3).tabIndex, std::optional<int>(2));
+}
+
+// One TabIndex sequence for the whole form, whatever the container; what is inside a disabled
+// or hidden container, or has TabStop off, is never where Tab stops.
+void TstLectorFormulario::ordenDeTabulacionConContenedores() {
+    const LecturaFormulario r = leerBytes(crlf({
+        "VERSION 5.00",
+        "Begin VB.Form frmOrden",
+        "   Begin VB.Frame fraDatos",
+        "      TabIndex        =   1",
+        "      Begin VB.TextBox txtB",
+        "         TabIndex        =   3",
+        "      End",
+        "      Begin VB.TextBox txtA",
+        "         TabIndex        =   2",
+        "      End",
+        "   End",
+        "   Begin VB.Frame fraApagado",
+        "      Enabled         =   0   'False",
+        "      TabIndex        =   5",
+        "      Begin VB.PictureBox picDentro",
+        "         TabIndex        =   6",
+        "         Begin VB.TextBox txtHondo",
+        "            TabIndex        =   7",
+        "         End",
+        "      End",
+        "   End",
+        "   Begin VB.TextBox txtPrimero",
+        "      TabIndex        =   0",
+        "   End",
+        "   Begin VB.TextBox txtSinTab",
+        "      TabStop         =   0   'False",
+        "      TabIndex        =   4",
+        "   End",
+        "   Begin VB.CommandButton cmdOk",
+        "      TabIndex        =   8",
+        "   End",
+        "End",
+    }));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QStringList orden;
+    QStringList alcanzables;
+    for (qsizetype i : r.ordenDeTabulacion()) {
+        orden << r.controles.at(i).nombre;
+        if (r.alcanzablePorTab(i))
+            alcanzables << r.controles.at(i).nombre;
+    }
+    QCOMPARE(orden, QStringList({"txtPrimero", "fraDatos", "txtA", "txtB", "txtSinTab", "fraApagado", "picDentro",
+                                 "txtHondo", "cmdOk"}));
+    QCOMPARE(alcanzables, QStringList({"txtPrimero", "txtA", "txtB", "cmdOk"}));
+    QCOMPARE(r.controles.at(r.ordenDeTabulacion().at(7)).indiceContenedor, 4); // picDentro
 }
 
 QTEST_APPLESS_MAIN(TstLectorFormulario)
