@@ -71,12 +71,12 @@ void MostrarDocumento(Contexto& c, qsizetype largoAnterior, const QString& agreg
     panel.colorear(c.estado.lColorFuente);
 }
 
-void ComandoGenerar(Contexto& c, PanelOpciones& panel, CampoTexto& txtNombre, CampoTexto& txtEnter) {
+bool ComandoGenerar(Contexto& c, PanelOpciones& panel, CampoTexto& txtNombre, CampoTexto& txtEnter) {
     EstadoPrincipal& e = c.estado;
     if (txtNombre.texto().isEmpty()) {
         c.dialogos.mensaje({TextoFaltaNombre(), Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, Atencion()});
         txtNombre.enfocar();
-        return;
+        return false;
     }
     // A reserved word names no control Visual Basic would let exist, and the handler would
     // not compile.
@@ -86,31 +86,31 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, CampoTexto& txtNombre, Ca
         c.dialogos.mensaje({TextoPalabraReservada(campo->texto()), Icono::Exclamacion, Botones::Aceptar,
                             Respuesta::Aceptar, Atencion()});
         campo->enfocar();
-        return;
+        return false;
     }
     if (Minusculas(txtEnter.texto()) == Minusculas(txtNombre.texto())) {
         c.dialogos.mensaje(
             {TextoEnterIgualNombre(), Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, Atencion()});
         txtEnter.enfocar();
-        return;
+        return false;
     }
     if (NombreYaGenerado(e, txtNombre.texto())) {
         c.dialogos.mensaje(MensajeNombreDuplicado());
         txtNombre.limpiar();
         txtNombre.enfocar();
-        return;
+        return false;
     }
 
     // With a form open, code that could not work there is written only when the user says so.
     if (c.formulario && !ConfirmarContraFormulario(c, txtNombre.texto(), e.bNoCopiarPegar))
-        return;
+        return false;
 
     const ConjuntoAceptado conjunto = ConjuntoAceptado::DelEstado(e, panel.modoManual());
     if (conjunto.vacio()) {
         const Respuesta r = c.dialogos.mensaje({TextoSoloLectura() + kCrLf + PreguntaContinuar(), Icono::Pregunta,
                                                 Botones::SiNo, Respuesta::Si, QStringLiteral("Quertix")});
         if (r != Respuesta::Si)
-            return;
+            return false;
     }
 
     const bool arreglo = c.formulario && c.formulario->lectura.esArreglo(txtNombre.texto());
@@ -138,6 +138,7 @@ void ComandoGenerar(Contexto& c, PanelOpciones& panel, CampoTexto& txtNombre, Ca
 
     if (!e.sWavGenerar.isEmpty())
         c.sonido.reproducir(e.sWavGenerar);
+    return true;
 }
 
 } // namespace quertix

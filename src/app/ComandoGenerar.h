@@ -10,7 +10,8 @@ class PanelOpciones;
 Mensaje MensajeNombreDuplicado();
 
 // The Generate command: checks, the accepted set, the handler text, the result document.
-void ComandoGenerar(Contexto& c, PanelOpciones& panel, CampoTexto& txtNombre, CampoTexto& txtEnter);
+// True when it generated; false when a check refused or the user said no to a question.
+bool ComandoGenerar(Contexto& c, PanelOpciones& panel, CampoTexto& txtNombre, CampoTexto& txtEnter);
 
 // With a form open: asks before generating for a name the form has no TextBox of, or whose
 // KeyPress (or MouseDown, with the lock) the form already declares. False when the user
