@@ -1,5 +1,5 @@
-// The program under measure. "arranque" is main.cpp line for line, ended once the window is
-// idle; the other modes build the same window around the bench's scripted dialogs and time one
+// The program under measure. "arranque" is main.cpp's way to the window (its module loaded), ended once the
+// window is idle; the other modes build the same window around the bench's scripted dialogs and time one
 // command on it, printing "NAME_ns N" lines for bench/run to read.
 //
 //   banco_quertix arranque
@@ -13,7 +13,8 @@
 #include "app/ComandosArchivo.h"
 #include "core/GenerarCodigo.h"
 #include "files/FusionFormulario.h"
-#include "platform/SenalesCierre.h"
+#include "files/GuardoDatos.h"
+#include "terminal/Terminal.h"
 #include "ui/Aplicacion.h"
 #include "ui/CajaTextoRica.h"
 #include "ui/frmQuertix.h"
@@ -37,18 +38,15 @@ namespace {
 using quertix::frmQuertix;
 using quertix::PanelOpciones;
 
-// main.cpp, with the bench's way out once the window is idle.
+// main.cpp's way to the window (the module loaded, the window run in it), with the bench's way
+// out once the window is idle.
 int arranque(int argc, char* argv[]) {
+    quertix::IgnorarLimiteDeTamano();
     if (!quertix::HayPantalla())
         return EXIT_FAILURE;
-    QApplication app(argc, argv);
-    quertix::PrepararAplicacion(app);
-    quertix::frmQuertix ventana;
-    quertix::SenalesCierre senales;
-    QObject::connect(&senales, &quertix::SenalesCierre::pedida, &ventana, &quertix::frmQuertix::cerrarPorSenal);
-    banco::AlQuedarOcioso salida(ventana, [] { banco::informarOciosoYSalir(); });
-    ventana.show();
-    return app.exec();
+    return quertix::AbrirVentana(argc, argv, [](QObject* ventana) {
+        new banco::AlQuedarOcioso(*qobject_cast<QWidget*>(ventana), [] { banco::informarOciosoYSalir(); });
+    });
 }
 
 [[noreturn]] void fallar(const char* que) {

@@ -13,14 +13,16 @@ permitidos() {
     platform) echo "platform/ core/" ;;
     forms) echo "forms/ platform/ core/" ;;
     files) echo "files/ forms/ platform/ core/" ;;
+    terminal) echo "terminal/ files/ forms/ platform/ core/" ;;
     app) echo "app/ files/ forms/ platform/ core/" ;;
     sonido) echo "sonido/ platform/ core/" ;;
+    ventana) echo "ventana/ ui/ app/ files/ forms/ platform/ core/" ;;
     *) echo "" ;;
     esac
 }
 
 fallos=0
-for carpeta in core platform forms files app sonido; do
+for carpeta in core platform forms files terminal app sonido ventana; do
     [ -d "$carpeta" ] || continue
     reglas="$(permitidos "$carpeta")"
     # Every quoted include of a folder of ours ("x/..."), with its place.

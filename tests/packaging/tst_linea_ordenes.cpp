@@ -1,4 +1,4 @@
-#include "ui/Aplicacion.h"
+#include "terminal/Terminal.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -96,7 +96,7 @@ void TstLineaOrdenes::opcionesDeQtQuedanParaQt_data() {
 void TstLineaOrdenes::opcionesDeQtQuedanParaQt() {
     QFETCH(QStringList, argumentos);
     const auto respuesta = LeerArgumentos(argumentos);
-    QVERIFY2(!respuesta, respuesta ? qPrintable(respuesta->salida + respuesta->errores) : "");
+    QVERIFY2(!respuesta, respuesta ? qPrintable(QString::fromUtf8(respuesta->salida) + respuesta->errores) : "");
 }
 
 QTEST_GUILESS_MAIN(TstLineaOrdenes)
