@@ -1,9 +1,9 @@
 # Run by CPack on each package it has written (CPACK_POST_BUILD_SCRIPTS).
 #
 # CPack gives a package maintainer scripts that call ldconfig (newer CMake, an ldconfig trigger)
-# as soon as it holds a shared object under /usr/lib. Ours is the sound module, a private plugin in the program's folder
-# that the program opens by its full path: no library search looks there, so ldconfig has
-# nothing to do for it and the package needs no maintainer script at all. The .deb is
+# as soon as it holds a shared object under /usr/lib. Ours are the sound and window modules, private plugins in the
+# program's folder that the program opens by their full paths: no library search looks there, so ldconfig has
+# nothing to do for them and the package needs no maintainer script at all. The .deb is
 # unpacked, CPack's scripts (and only those) are taken out, and dpkg-deb packs it again.
 
 # The lines of the scripts CPack writes; a script with any other line is left as it is.

@@ -119,10 +119,12 @@ void TstInstalacion::programaEnSuCarpetaYEnlaceRelativo() {
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(programa));
     QCOMPARE(f.read(4), QByteArrayLiteral("\177ELF"));
     QVERIFY(QFileInfo(programa).isExecutable());
-    // The sound module sits beside the program, where the player looks for it.
-    QFile modulo(carpetaPrograma() + QStringLiteral("/libquertix_sonido.so"));
-    QVERIFY2(modulo.open(QIODevice::ReadOnly), qPrintable(modulo.fileName()));
-    QCOMPARE(modulo.read(4), QByteArrayLiteral("\177ELF"));
+    // The sound and window modules sit beside the program, where it looks for them.
+    for (const char* nombre : {"libquertix_sonido.so", "libquertix_ventana.so"}) {
+        QFile modulo(carpetaPrograma() + QLatin1Char('/') + QLatin1String(nombre));
+        QVERIFY2(modulo.open(QIODevice::ReadOnly), qPrintable(modulo.fileName()));
+        QCOMPARE(modulo.read(4), QByteArrayLiteral("\177ELF"));
+    }
 
     // An absolute link would point into the staging folder, or escape it, once installed.
     const QByteArray enlace = QFile::encodeName(m_raiz + QStringLiteral("/bin/quertix"));

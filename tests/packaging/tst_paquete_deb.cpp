@@ -84,6 +84,8 @@ void TstPaqueteDeb::contenidoConEnlaceYSonidos() {
     const auto& entradas = m_entradas;
     const QString programa = QStringLiteral("./usr/lib/quertix/quertix");
     QCOMPARE(entradas.value(programa), QStringLiteral("-rwxr-xr-x"));
+    // The window, loaded from beside the program when no subcommand is given.
+    QCOMPARE(entradas.value(QStringLiteral("./usr/lib/quertix/libquertix_ventana.so")), QStringLiteral("-rw-r--r--"));
     QVERIFY2(entradas.contains(QStringLiteral("./usr/bin/quertix -> ../lib/quertix/quertix")),
              qPrintable(QStringList(entradas.keys()).join(QLatin1Char('\n'))));
     for (const char* a : {kSonidoGenerar, kSonidoLimpiar, kSonidoFuente, kSonidoAbout}) {
