@@ -45,6 +45,12 @@ const std::vector<EntradaBarra>& TablaBarra() {
             // Last, so that the buttons before it keep their places.
             separador,
             {Comando::AbrirFrm, T(u"Abrir .frm"), T(u"Abrir un Formulario"), {}, QKeySequence(Qt::CTRL | Qt::Key_O)},
+            separador,
+            {Comando::GenerarFormulario,
+             T(u"Formulario"),
+             T(u"Generar para todos los TextBoxes del formulario"),
+             {},
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)}, // the menu item's key
         };
     }();
     return tabla;

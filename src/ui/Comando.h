@@ -15,7 +15,11 @@ enum class Comando {
     GuardarTxt,
     GuardarFrm,
     Salir,
-    AbrirFrm
+    AbrirFrm,
+    GenerarFormulario
 };
+
+// How many commands there are: one past the last.
+inline constexpr int kCantidadComandos = static_cast<int>(Comando::GenerarFormulario) + 1;
 
 } // namespace quertix

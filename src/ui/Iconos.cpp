@@ -198,6 +198,8 @@ QIcon IconoDeBarra(IconoBarra icono) {
         return Visible(Propio("salir"));
     case IconoBarra::AbrirFrm:
         return Visible(Propio("abrir-frm"));
+    case IconoBarra::GenerarFormulario:
+        return Visible(Propio("generar-formulario"));
     }
     return {};
 }

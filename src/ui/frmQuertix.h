@@ -70,6 +70,8 @@ private:
     void construirBarra();
     void construirMenus();
     void ejecutar(Comando comando);
+    // "Generar para el formulario...": its dialog, over the open form.
+    void generarParaElFormulario();
     void conectar();
     void ordenarTabulacion();
     void arrancar();
@@ -147,13 +149,14 @@ private:
     CajaTextoRica* txtResultado = nullptr;
     QLineEdit* txtFont = nullptr;
     QToolBar* TBTextBox = nullptr;
-    std::vector<QAction*> m_botones;       // index 0 is toolbar button 1
-    std::array<QAction*, 10> m_acciones{}; // by Comando
+    std::vector<QAction*> m_botones;                      // index 0 is toolbar button 1
+    std::array<QAction*, kCantidadComandos> m_acciones{}; // by Comando
     QAction* guardar = nullptr;
     QAction* limpiar = nullptr;
     QAction* salir = nullptr;
     QAction* acercaQuertix = nullptr;
     QAction* abrirFormulario = nullptr;
+    QAction* generarFormulario = nullptr;
     QLabel* lblFormulario = nullptr;
 
     struct Enlace {

@@ -5,6 +5,7 @@
 #include "ui/AccionesVentana.h"
 #include "ui/Controles.h"
 #include "ui/Iconos.h"
+#include "ui/frmGenerarFormulario.h"
 
 #include <QMenuBar>
 #include <QToolBar>
@@ -59,6 +60,10 @@ void frmQuertix::construirMenus() {
     abrirFormulario = archivo->addAction(QStringLiteral("A&brir formulario..."));
     abrirFormulario->setObjectName(QStringLiteral("abrirFormulario"));
     abrirFormulario->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    generarFormulario = archivo->addAction(QStringLiteral("Generar para el &formulario..."));
+    generarFormulario->setObjectName(QStringLiteral("generarFormulario"));
+    generarFormulario->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    generarFormulario->setEnabled(false);
     archivo->addSeparator();
     guardar = archivo->addAction(QStringLiteral("&Guardar"));
     guardar->setObjectName(QStringLiteral("guardar"));
@@ -83,6 +88,9 @@ void frmQuertix::construirMenus() {
     // The two items hand their toolbar buttons to the dispatcher as a call, so they run even
     // while the button itself is disabled.
     connect(abrirFormulario, &QAction::triggered, this, [this] { despachar(accion(Comando::AbrirFrm)); });
+    connect(generarFormulario, &QAction::triggered, this, [this] { despachar(accion(Comando::GenerarFormulario)); });
+    // Only a form open gives it rows.
+    accion(Comando::GenerarFormulario)->setEnabled(false);
     connect(guardar, &QAction::triggered, this, [this] { despachar(accion(Comando::GuardarTxt)); });
     connect(limpiar, &QAction::triggered, this, [this] { despachar(accion(Comando::Limpiar)); });
     connect(salir, &QAction::triggered, this, &QWidget::close);
@@ -131,7 +139,22 @@ void frmQuertix::ejecutar(Comando comando) {
     case Comando::AbrirFrm:
         ComandoAbrirFormulario(*m_contexto);
         return;
+    case Comando::GenerarFormulario:
+        generarParaElFormulario();
+        return;
     }
+}
+
+void frmQuertix::generarParaElFormulario() {
+    if (!m_contexto->formulario)
+        return;
+    frmGenerarFormulario dialogo(*m_contexto, this);
+    // The pane already shows what was generated; the window's own views follow it.
+    connect(&dialogo, &frmGenerarFormulario::generado, this, [this] {
+        sincronizarPanel();
+        programarRecuperacion();
+    });
+    dialogo.exec();
 }
 
 } // namespace quertix

@@ -30,6 +30,8 @@ void frmQuertix::mostrarFormulario() {
     const QString texto = EstadoDelFormulario(*m_contexto);
     lblFormulario->setText(texto);
     lblFormulario->setAccessibleName(texto);
+    accion(Comando::GenerarFormulario)->setEnabled(f.has_value());
+    generarFormulario->setEnabled(f.has_value());
     const std::pair<QComboBox*, QList<ControlOfrecido>> listas[] = {
         {cmbNombre, f ? TextBoxesOfrecidos(f->lectura) : QList<ControlOfrecido>()},
         {cmbEnter, f ? DestinosOfrecidos(f->lectura) : QList<ControlOfrecido>()}};

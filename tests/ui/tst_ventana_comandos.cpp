@@ -34,7 +34,7 @@ void TstVentanaComandos::barra() {
     QCOMPARE(barra->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     QCOMPARE(barra->iconSize(), QSize(32, 32));
     // Each tooltip names the command's key.
-    const std::pair<QString, QString> esperados[17] = {
+    const std::pair<QString, QString> esperados[19] = {
         {"Fuente", "Fuente (Ctrl+F)"},
         {"Color  -  Fuente", "Color de la Fuente (Ctrl+Shift+F)"},
         {"Color  -  Fondo", "Color de Fondo (Ctrl+Shift+O)"},
@@ -52,9 +52,11 @@ void TstVentanaComandos::barra() {
         {"Salir", "Salir a Windows (Ctrl+S)"},
         {"", ""},
         {"Abrir .frm", "Abrir un Formulario (Ctrl+O)"},
+        {"", ""},
+        {"Formulario", "Generar para todos los TextBoxes del formulario (Ctrl+Shift+A)"},
     };
-    QCOMPARE(barra->actions().size(), 17);
-    for (int i = 1; i <= 17; ++i) {
+    QCOMPARE(barra->actions().size(), 19);
+    for (int i = 1; i <= 19; ++i) {
         QAction* a = v.w->boton(i);
         QCOMPARE(barra->actions().at(i - 1), a);
         const auto& [caption, tip] = esperados[i - 1];
@@ -66,7 +68,8 @@ void TstVentanaComandos::barra() {
         const QString atajo = tip.mid(tip.lastIndexOf('(') + 1).chopped(1);
         const QString queHace = tip.left(tip.lastIndexOf(" ("));
         QCOMPARE(barra->widgetForAction(a)->accessibleDescription(), queHace + ". Atajo de teclado: " + atajo);
-        QVERIFY(a->isEnabled());
+        // The whole-form command waits for a form.
+        QCOMPARE(a->isEnabled(), a != v.w->accion(Comando::GenerarFormulario));
         QVERIFY(!a->icon().isNull());
         QVERIFY(!a->icon().pixmap(32, 32).isNull());
     }
@@ -97,12 +100,15 @@ void TstVentanaComandos::menus() {
     }
     // Opening a form comes first, apart from the rest.
     const QList<QAction*> archivo = arriba.at(0)->menu()->actions();
-    QCOMPARE(archivo.size(), 6);
+    QCOMPARE(archivo.size(), 7);
     QCOMPARE(archivo.at(0)->objectName(), QString("abrirFormulario"));
     QCOMPARE(archivo.at(0)->text(), QString("A&brir formulario..."));
     QCOMPARE(archivo.at(0)->shortcut(), QKeySequence("Ctrl+O"));
-    QVERIFY(archivo.at(1)->isSeparator());
-    QVERIFY(archivo.at(4)->isSeparator());
+    QCOMPARE(archivo.at(1)->objectName(), QString("generarFormulario"));
+    QCOMPARE(archivo.at(1)->text(), QString("Generar para el &formulario..."));
+    QCOMPARE(archivo.at(1)->shortcut(), QKeySequence("Ctrl+Shift+A"));
+    QVERIFY(archivo.at(2)->isSeparator());
+    QVERIFY(archivo.at(5)->isSeparator());
 }
 
 void TstVentanaComandos::cambioDelPanel_data() {
