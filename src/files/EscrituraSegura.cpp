@@ -1,6 +1,7 @@
 #include "files/EscrituraSegura.h"
 
 #include "core/CodigoPagina.h"
+#include "files/Recuperacion.h"
 #include "platform/ReemplazoAtomico.h"
 
 namespace quertix::archivos {
@@ -75,6 +76,7 @@ ResultadoArchivo reemplazarAtomico(const QString& ruta, const std::function<int(
     PedidoReemplazo pedido;
     pedido.destino = nativo(ruta);
     pedido.volcar = volcar;
+    pedido.carpetaRespaldo = nativo(CarpetaRespaldos());
     const ResultadoReemplazo r = reemplazar(pedido);
     if (r.hecho())
         return ResultadoArchivo::exito();

@@ -3,6 +3,7 @@
 #include "core/CodigoPagina.h"
 #include "files/EscrituraSegura.h"
 #include "files/GuardoDatos.h"
+#include "files/Recuperacion.h"
 #include "forms/LectorFormulario.h"
 #include "platform/LiberacionDiferida.h"
 #include "platform/ReemplazoAtomico.h"
@@ -20,6 +21,9 @@ namespace quertix {
 using namespace archivos;
 
 namespace {
+
+// What the merge's writer answers when the form changed under it: no errno of the system's.
+constexpr int kCambioDuranteLaFusion = -2;
 
 QByteArray rutaReal(const QByteArray& ruta) {
     char* real = ::realpath(ruta.constData(), nullptr);
@@ -66,10 +70,14 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, co
     const QByteArray nCopia = nativo(carpeta + kTemporalFormulario);
     const QByteArray real = rutaReal(nRuta);
 
+    // A form with a second link, another owner or in a folder where it may not be renamed over
+    // is written in place (the replace protocol keeps a copy of its old bytes meanwhile): its
+    // folder needs no room for TempForm.txt then.
+    const bool enSitio = seEscribiraEnSitio(real, formulario);
     motivo = motivoNoReemplazable(real, formulario);
-    if (motivo.isEmpty())
+    if (motivo.isEmpty() && !enSitio)
         motivo = motivoCarpetaNoEscribible(carpetaDe(nCopia));
-    if (motivo.isEmpty())
+    if (motivo.isEmpty() && !enSitio)
         motivo = motivoCarpetaNoEscribible(carpetaDe(real));
     if (!motivo.isEmpty())
         return error(motivo);
@@ -87,13 +95,37 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, co
     pedido.temporal = Temporal::Fijo;
     pedido.rutaTemporal = nCopia;
     pedido.comprobar = false; // done above, before the form was opened
+    pedido.carpetaRespaldo = nativo(CarpetaRespaldos());
+    // The form as it was when the merge began, and only that: one another program keeps
+    // appending to would otherwise be copied until the disk is full. A form that changed
+    // meanwhile is left as it is.
+    const auto cambio = [&] {
+        struct stat ahora {};
+        return ::fstat(origen, &ahora) != 0 || ahora.st_size != formulario.st_size ||
+               ahora.st_mtim.tv_sec != formulario.st_mtim.tv_sec || ahora.st_mtim.tv_nsec != formulario.st_mtim.tv_nsec;
+    };
+    const auto anexar = [&](int destino, bool mirarDespues) {
+        int e = escribirTodo(destino, banner.constData(), banner.size());
+        if (!e)
+            e = escribirTextoComo(destino, texto, forma.utf8, forma.soloLf);
+        if (e == kSinByte) // the text was checked above; never so
+            e = EILSEQ;
+        if (!e && mirarDespues && cambio())
+            e = kCambioDuranteLaFusion;
+        return e;
+    };
     pedido.volcar = [&](int copia) {
-        int e = copiarContenido(origen, copia);
-        if (!e)
-            e = escribirTodo(copia, banner.constData(), banner.size());
-        if (!e)
-            e = escribirTextoComo(copia, texto, forma.utf8, forma.soloLf);
-        return e == kSinByte ? EILSEQ : e; // the text was checked above; never so
+        const int e = copiarContenido(origen, copia, formulario.st_size);
+        return e ? e : anexar(copia, true);
+    };
+    // In place the form's bytes are already there: the new part goes after them.
+    pedido.volcarEnSitio = [&](int mismo) {
+        if (cambio())
+            return kCambioDuranteLaFusion;
+        if (::lseek(mismo, formulario.st_size, SEEK_SET) != formulario.st_size)
+            return errno;
+        // Looked at before: from here on the form changes by our own hand.
+        return anexar(mismo, false);
     };
     // The link leads to another file system: copy back, atomically (and durably) there too.
     pedido.otroSistema = [&](const QByteArray& temporal) {
@@ -110,6 +142,8 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, co
         return {DesenlaceFusion::Extendido, QString()};
     if (!r.motivo.isEmpty())
         return error(r.motivo);
+    if (r.error == kCambioDuranteLaFusion)
+        return error(QStringLiteral("el formulario cambió mientras se adicionaba el código; no se modificó"));
     switch (r.fase) {
     case FaseReemplazo::Abrir:
         if (r.error == EEXIST)

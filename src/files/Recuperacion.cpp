@@ -54,6 +54,10 @@ int crearCarpeta(const QString& carpeta) {
 
 } // namespace
 
+QString CarpetaRespaldos() {
+    return CarpetaRecuperacion() + QStringLiteral("/respaldos");
+}
+
 QString CarpetaRecuperacion() {
     const QString estado = qEnvironmentVariable("XDG_STATE_HOME");
     if (!estado.isEmpty() && QDir::isAbsolutePath(estado))

@@ -22,6 +22,9 @@ struct CopiaRecuperacion {
 // The user's state folder for this program: $XDG_STATE_HOME/quertix when that is an absolute
 // path, otherwise ~/.local/state/quertix.
 QString CarpetaRecuperacion();
+// Where a write in place keeps the old bytes of the file until it is done: beside the
+// recovery copy, in the user's own state folder.
+QString CarpetaRespaldos();
 
 // The file's bytes: a first line that names the format, the names, an empty line and the text,
 // in UTF-8 (the pane may hold any character). Reading answers nothing for bytes that are not

@@ -43,8 +43,9 @@ QByteArray destinoFinal(const QByteArray& ruta);
 int escribirTodo(int fd, const char* datos, qint64 cantidad);
 
 // Streams the rest of one descriptor into another without holding it in memory: in the
-// kernel where it can, in large blocks otherwise. 0 or the errno.
-int copiarContenido(int desde, int hacia);
+// kernel where it can, in large blocks otherwise; at most `limite` bytes when it is not
+// negative (a file someone keeps appending to is copied as it was). 0 or the errno.
+int copiarContenido(int desde, int hacia, qint64 limite = -1);
 
 // Forces a new file's data to the disk (fdatasync), before the file takes any name that
 // matters. 0, or the errno; a file system that cannot flush at all counts as done.
@@ -64,19 +65,30 @@ QString motivoSinConfirmar(int error);
 void quitarSiEsNuestro(const QByteArray& ruta, const struct stat& nuestro);
 
 // The mark of a temporary file this program is writing: an exclusive flock on its open file,
-// held until the descriptor closes, then an extended attribute naming the program and the
-// process. In that order, so that whoever sees the attribute also meets the lock while the
-// writer lives. A file system without extended attributes leaves the file unmarked, which
-// only means a leftover of it is never removed. Never fails the write.
-void marcarComoNuestro(int fd);
+// held until the descriptor closes, then an extended attribute naming the program, the
+// process and the machine. In that order, so that whoever sees the mark also meets the lock
+// while the writer lives. Where the file system keeps no extended attributes (FAT, exFAT, some
+// shares), the same words go into a small companion file beside it, ".quertix-marca-<name>",
+// locked the same way: the next write there tells a killed one's leftover on every file
+// system. Never fails the write.
+struct Marca {
+    QByteArray compania;       // the companion's path, when the mark is there
+    int fd = -1;               // the companion, open and locked while the file is written
+    bool sinAtributos = false; // the file system keeps no extended attributes
+};
+// Marks an open file that has (or is about to have) the name `ruta`. A nameless file, whose
+// name is not known yet, passes an empty `ruta` and is marked in its attribute only.
+Marca marcarComoNuestro(int fd, const QByteArray& ruta);
 // Creates a new file of ours at the path, marked, for writing; an existing entry of any kind
 // (a dangling link too) makes it fail with EEXIST and is not followed or changed. The file
 // has the name only once it carries the mark, where the file system offers nameless files.
 // The descriptor, or -1 with errno set.
-int crearMarcado(const QByteArray& ruta);
-// Takes the attribute off once the file has its final name: the user's file keeps nothing of
-// ours. The lock goes with the descriptor.
-void quitarMarca(int fd);
+int crearMarcado(const QByteArray& ruta, Marca& marca);
+// Takes the mark off once the file has its final name: the user's file keeps nothing of ours.
+// The lock goes with the descriptor.
+void quitarMarca(int fd, Marca& marca);
+// The companion of a file that was removed or renamed away.
+void quitarCompania(Marca& marca);
 
 // What was found under the name of one of this program's temporary files.
 enum class Resto {
@@ -95,8 +107,17 @@ Resto quitarRestoAbandonado(const QByteArray& ruta);
 // the mark). Everything else is left as it is.
 void quitarRestosDeGuardado(const QByteArray& carpeta);
 
-// Gives a new file the owner and the permission bits of the file it replaces. The owner is
-// best effort (only the superuser may give a file away); 0 or the errno of the chmod.
-int copiarPropietarioYPermisos(int fd, const struct stat& de);
+// Gives a new file the owner, the permission bits, the access control lists and the extended
+// attributes of the file it replaces. The owner is best effort (only the superuser may give a
+// file away), and so are the attributes; a file system that keeps no modes at all (FAT
+// through FUSE answers ENOSYS) is no failure. 0 or the errno of the chmod. `ruta` is the path
+// of the file replaced, where its attributes are read.
+int copiarPropietarioYPermisos(int fd, const struct stat& de, const QByteArray& ruta);
+// Sets the permission bits of a new file; a file system that keeps none is no failure.
+// 0 or the errno.
+int fijarPermisos(int fd, mode_t bits);
+// Whether the user could give a file back its owner and group after making a new one: only
+// the superuser may give a file away, and a group only to one the user is in.
+bool propietarioDevolvible(const struct stat& datos);
 
 } // namespace quertix::archivos

@@ -7,11 +7,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <limits.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quertix::archivos {
 
@@ -110,18 +114,23 @@ int escribirTodo(int fd, const char* datos, qint64 cantidad) {
     return 0;
 }
 
-int copiarContenido(int desde, int hacia) {
+int copiarContenido(int desde, int hacia, qint64 limite) {
     off_t posicion = ::lseek(hacia, 0, SEEK_CUR);
+    qint64 quedan = limite < 0 ? std::numeric_limits<qint64>::max() : limite;
     // In the kernel first: no copy through our memory, and as fast as the system copies.
     bool enNucleo = true;
     while (enNucleo) {
-        const ssize_t n = ::copy_file_range(desde, nullptr, hacia, nullptr, static_cast<size_t>(kTramo), 0);
+        if (quedan == 0)
+            return 0;
+        const ssize_t n =
+            ::copy_file_range(desde, nullptr, hacia, nullptr, static_cast<size_t>(qMin<qint64>(kTramo, quedan)), 0);
         if (n == 0)
             return 0;
         if (n > 0) {
             if (posicion >= 0)
                 empezarAVolcar(hacia, posicion, n);
             posicion += n;
+            quedan -= n;
             continue;
         }
         const int e = errno;
@@ -135,15 +144,17 @@ int copiarContenido(int desde, int hacia) {
     }
     constexpr size_t kBloque = size_t(1) << 20;
     std::vector<char> bloque(kBloque);
-    for (;;) {
-        const qint64 n = descriptor::leer(desde, bloque.data(), kBloque);
+    while (quedan > 0) {
+        const qint64 n = descriptor::leer(desde, bloque.data(), static_cast<size_t>(qMin<qint64>(kBloque, quedan)));
         if (n == 0)
             return 0;
         if (n < 0)
             return errno;
         if (const int e = escribirTodo(hacia, bloque.data(), n))
             return e;
+        quedan -= n;
     }
+    return 0;
 }
 
 namespace {
@@ -182,7 +193,68 @@ QString motivoSinConfirmar(int error) {
     return QStringLiteral("el disco no confirmó lo escrito: %1").arg(motivoDeError(error));
 }
 
-int copiarPropietarioYPermisos(int fd, const struct stat& de) {
+namespace {
+
+// A file system that keeps no permission bits or owners: FAT through FUSE refuses the call
+// outright, others say they do not support it.
+bool sinModos(int error) {
+    return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// Copies the extended attributes of the file at `ruta` (the user's own, "user.*", and the
+// access control lists, "system.posix_acl_*") onto the new file, best effort: one the new file
+// cannot take is no reason to fail the save. The program's own mark is not copied.
+void copiarAtributos(int fd, const QByteArray& ruta) {
+    const ssize_t largo = ::llistxattr(ruta.constData(), nullptr, 0);
+    if (largo <= 0)
+        return;
+    std::vector<char> nombres(static_cast<size_t>(largo));
+    const ssize_t n = ::llistxattr(ruta.constData(), nombres.data(), nombres.size());
+    if (n <= 0)
+        return;
+    std::vector<char> valor;
+    for (ssize_t i = 0; i < n;) {
+        const char* nombre = nombres.data() + i;
+        i += static_cast<ssize_t>(std::strlen(nombre)) + 1;
+        const QByteArrayView visto(nombre);
+        if (visto == "user.quertix" || !(visto.startsWith("user.") || visto.startsWith("system.posix_acl_")))
+            continue;
+        const ssize_t t = ::lgetxattr(ruta.constData(), nombre, nullptr, 0);
+        if (t < 0)
+            continue;
+        valor.resize(static_cast<size_t>(t) + 1);
+        const ssize_t leidos = ::lgetxattr(ruta.constData(), nombre, valor.data(), valor.size());
+        if (leidos >= 0)
+            (void)::fsetxattr(fd, nombre, valor.data(), static_cast<size_t>(leidos), 0);
+    }
+}
+
+} // namespace
+
+int fijarPermisos(int fd, mode_t bits) {
+    if (::fchmod(fd, bits) != 0 && !sinModos(errno))
+        return errno;
+    return 0;
+}
+
+bool propietarioDevolvible(const struct stat& datos) {
+    const uid_t yo = ::geteuid();
+    if (yo == 0)
+        return true;
+    if (datos.st_uid != yo)
+        return false;
+    if (datos.st_gid == ::getegid())
+        return true;
+    const int cuantos = ::getgroups(0, nullptr);
+    std::vector<gid_t> grupos(static_cast<size_t>(cuantos > 0 ? cuantos : 0));
+    if (cuantos > 0 && ::getgroups(cuantos, grupos.data()) == cuantos)
+        for (const gid_t g : grupos)
+            if (g == datos.st_gid)
+                return true;
+    return false;
+}
+
+int copiarPropietarioYPermisos(int fd, const struct stat& de, const QByteArray& ruta) {
     struct stat propio {};
     if (::fstat(fd, &propio) == 0 && (propio.st_uid != de.st_uid || propio.st_gid != de.st_gid)) {
         // At least the group, if we are in it; past that there is nothing more to try, and the
@@ -190,9 +262,11 @@ int copiarPropietarioYPermisos(int fd, const struct stat& de) {
         if (::fchown(fd, de.st_uid, de.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), de.st_gid) != 0) {
         }
     }
-    // After the chown, which clears set-id bits.
-    if (::fchmod(fd, de.st_mode & 07777) != 0)
-        return errno;
+    // After the chown, which clears set-id bits, and before the access lists, which the
+    // permission bits would otherwise narrow again.
+    if (const int e = fijarPermisos(fd, de.st_mode & 07777))
+        return e;
+    copiarAtributos(fd, ruta);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ArchivosSistema.h"
 #include "platform/NombresTemporales.h"
 
+#include "platform/Descriptor.h"
 #include "platform/FallosArchivo.h"
 
 #include <QFile>
@@ -64,16 +65,69 @@ int enlazarSinNombre(int fd, const QByteArray& nombre) {
 
 } // namespace
 
-int crearMarcado(const QByteArray& ruta) {
+namespace {
+
+constexpr QByteArrayView kPrefijoCompania = ".quertix-marca-";
+
+QByteArray companiaDe(const QByteArray& ruta) {
+    const qsizetype barra = ruta.lastIndexOf('/');
+    return ruta.left(barra + 1) + kPrefijoCompania.toByteArray() + ruta.mid(barra + 1);
+}
+
+// What a companion holds after the mark: nothing while the file it vouches for may not exist
+// yet, "listo" once it does.
+constexpr QByteArrayView kCompaniaLista = "\nlisto\n";
+
+// Creates the companion of `ruta`, locked, holding the mark and, when `lista`, that the file
+// is there. The descriptor, or -1.
+int crearCompania(const QByteArray& ruta, bool lista) {
+    const QByteArray compania = companiaDe(ruta);
+    const int c = ::open(compania.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (c < 0)
+        return -1;
+    (void)::flock(c, LOCK_EX | LOCK_NB);
+    const QByteArray contenido = valorMarca() + (lista ? kCompaniaLista.toByteArray() : QByteArrayLiteral("\n"));
+    if (descriptor::escribirTodo(c, contenido.constData(), contenido.size()) != 0) {
+        ::unlink(compania.constData());
+        ::close(c);
+        return -1;
+    }
+    return c;
+}
+
+// Whether the file at `ruta` has a companion of ours: what it holds says so. The companion's
+// descriptor comes back open (or -1), for its lock to be looked at; `lista` says whether it
+// knew the file was there.
+int abrirCompaniaNuestra(const QByteArray& ruta, bool* lista = nullptr) {
+    const int fd = ::open(companiaDe(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char valor[512];
+    const qint64 n = descriptor::leer(fd, valor, sizeof valor);
+    struct stat datos {};
+    if (n <= 0 || ::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode) ||
+        !QByteArrayView(valor, n).startsWith(kPrincipioMarca)) {
+        ::close(fd);
+        return -1;
+    }
+    if (lista)
+        *lista = QByteArrayView(valor, n).endsWith(kCompaniaLista);
+    return fd;
+}
+
+} // namespace
+
+int crearMarcado(const QByteArray& ruta, Marca& marca) {
     // Marked while it has no name yet, and named without replacing anything: the name never
     // holds an unmarked file of ours, even for an instant.
     const QByteArray carpeta = carpetaDe(ruta);
     const int anonimo = abrirSinNombre(carpeta);
     if (anonimo >= 0) {
-        marcarComoNuestro(anonimo);
+        marca = marcarComoNuestro(anonimo, ruta);
         const int e = enlazarSinNombre(anonimo, ruta);
         if (e == 0)
             return anonimo;
+        quitarCompania(marca);
         ::close(anonimo);
         errno = e;
         return -1;
@@ -84,32 +138,86 @@ int crearMarcado(const QByteArray& ruta) {
     const int fd = ::mkostemp(temporal.data(), O_CLOEXEC);
     if (fd < 0)
         return -1;
-    marcarComoNuestro(fd);
+    Marca delTemporal = marcarComoNuestro(fd, temporal);
     const int enlazado = ::link(temporal.constData(), ruta.constData()) == 0 ? 0 : errno;
-    ::unlink(temporal.constData());
-    if (enlazado == 0)
+    if (enlazado == 0) {
+        // The name now holds the marked file; its companion, if it needs one, goes with it.
+        marca = delTemporal.compania.isEmpty() ? delTemporal : marcarComoNuestro(fd, ruta);
+        ::unlink(temporal.constData());
+        if (!delTemporal.compania.isEmpty())
+            quitarCompania(delTemporal);
         return fd;
+    }
+    ::unlink(temporal.constData());
+    quitarCompania(delTemporal);
     ::close(fd);
     if (enlazado == EEXIST) {
         errno = EEXIST;
         return -1;
     }
-    // No hard links on this file system: by the name itself.
+    // No hard links on this file system (FAT): by the name itself. Where the mark is a
+    // companion, the companion comes first, saying the file may not be there yet, so that a
+    // kill at any moment leaves nothing the next merge cannot tell; it says "listo" once the
+    // file exists.
+    const bool conCompania = !delTemporal.compania.isEmpty() || delTemporal.sinAtributos;
+    const int compania = conCompania ? crearCompania(ruta, false) : -1;
     const int directo = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (directo >= 0)
-        marcarComoNuestro(directo);
+    const int error = errno;
+    if (directo < 0) {
+        if (compania >= 0) {
+            ::unlink(companiaDe(ruta).constData());
+            ::close(compania);
+        }
+        errno = error;
+        return -1;
+    }
+    (void)::flock(directo, LOCK_EX | LOCK_NB);
+    if (compania >= 0 && descriptor::escribirTodo(compania, kCompaniaLista.data(), kCompaniaLista.size()) == 0) {
+        marca.compania = companiaDe(ruta);
+        marca.fd = compania;
+    } else {
+        if (compania >= 0) {
+            ::unlink(companiaDe(ruta).constData());
+            ::close(compania);
+        }
+        marca = marcarComoNuestro(directo, ruta);
+    }
     return directo;
 }
 
-void marcarComoNuestro(int fd) {
+Marca marcarComoNuestro(int fd, const QByteArray& ruta) {
     // Nobody else has this file open yet, so the lock cannot be refused.
     (void)::flock(fd, LOCK_EX | LOCK_NB);
     const QByteArray& valor = valorMarca();
-    (void)::fsetxattr(fd, kAtributoMarca, valor.constData(), static_cast<size_t>(valor.size()), 0);
+    Marca marca;
+    if (::fsetxattr(fd, kAtributoMarca, valor.constData(), static_cast<size_t>(valor.size()), 0) == 0 ||
+        (errno != ENOTSUP && errno != EOPNOTSUPP))
+        return marca;
+    if (ruta.isEmpty()) {
+        marca.sinAtributos = true;
+        return marca;
+    }
+    // No attributes here: the companion says it instead, locked while the writer lives.
+    marca.sinAtributos = true;
+    const int c = crearCompania(ruta, true);
+    if (c < 0)
+        return marca;
+    marca.compania = companiaDe(ruta);
+    marca.fd = c;
+    return marca;
 }
 
-void quitarMarca(int fd) {
+void quitarCompania(Marca& marca) {
+    if (!marca.compania.isEmpty())
+        ::unlink(marca.compania.constData());
+    if (marca.fd >= 0)
+        ::close(marca.fd);
+    marca = Marca{};
+}
+
+void quitarMarca(int fd, Marca& marca) {
     (void)::fremovexattr(fd, kAtributoMarca);
+    quitarCompania(marca);
 }
 
 Resto quitarRestoAbandonado(const QByteArray& ruta) {
@@ -127,20 +235,36 @@ Resto quitarRestoAbandonado(const QByteArray& ruta) {
     Resto r = Resto::SinMarca;
     char valor[512];
     const ssize_t n = ::fgetxattr(fd, kAtributoMarca, valor, sizeof valor);
+    const bool sinAtributos = n < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP);
+    // Where the file system keeps no attributes, the companion carries the mark.
+    bool lista = false;
+    int compania = sinAtributos ? abrirCompaniaNuestra(ruta, &lista) : -1;
+    // A companion from before the file existed vouches only for an empty file: a kill between
+    // the two. A file with bytes under it was there before, and is not ours.
+    if (compania >= 0 && !lista && ::fstat(fd, &abierto) == 0 && abierto.st_size > 0) {
+        if (::flock(compania, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(companiaDe(ruta).constData());
+        ::close(compania);
+        compania = -1;
+    }
     if (::fstat(fd, &abierto) != 0 || !S_ISREG(abierto.st_mode))
         r = Resto::NoEsArchivo;
-    else if (n < 0)
-        r = errno == ENOTSUP ? Resto::SinAtributos : Resto::SinMarca;
-    else if (!QByteArrayView(valor, n).startsWith(kPrincipioMarca))
+    else if (n < 0 && compania < 0)
+        r = sinAtributos ? Resto::SinAtributos : Resto::SinMarca;
+    else if (n >= 0 && !QByteArrayView(valor, n).startsWith(kPrincipioMarca))
         r = Resto::SinMarca;
     // The writer holds the lock from before it marks the file until after it renames it:
     // a lock nobody holds means the writer is gone.
-    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (compania >= 0 && ::flock(compania, LOCK_EX | LOCK_NB) != 0))
         r = Resto::EnUso;
     else {
         quitarSiEsNuestro(ruta, abierto);
+        if (compania >= 0)
+            ::unlink(companiaDe(ruta).constData());
         r = Resto::Quitado;
     }
+    if (compania >= 0)
+        ::close(compania);
     ::close(fd);
     return r;
 }
@@ -167,10 +291,26 @@ void quitarRestosDeGuardado(const QByteArray& carpeta) {
     if (!d)
         return;
     QList<QByteArray> restos;
-    while (const dirent* entrada = ::readdir(d))
-        if (esNombreDeTemporal(entrada->d_name))
+    QList<QByteArray> companias;
+    while (const dirent* entrada = ::readdir(d)) {
+        const QByteArrayView nombre(entrada->d_name);
+        if (esNombreDeTemporal(nombre))
             restos.append(carpeta + '/' + entrada->d_name);
+        else if (nombre.startsWith(kPrefijoCompania) && nombre.size() > kPrefijoCompania.size())
+            companias.append(carpeta + '/' + nombre.sliced(kPrefijoCompania.size()).toByteArray());
+    }
     ::closedir(d);
+    // A companion whose file is gone and whose writer is gone too: a kill between the two.
+    for (const QByteArray& de : companias) {
+        struct stat datos {};
+        if (::lstat(de.constData(), &datos) == 0 || errno != ENOENT)
+            continue;
+        const int c = abrirCompaniaNuestra(de);
+        if (c >= 0 && ::flock(c, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(companiaDe(de).constData());
+        if (c >= 0)
+            ::close(c);
+    }
     for (const QByteArray& resto : restos) {
         const Resto r = quitarRestoAbandonado(resto);
         if (r == Resto::SinMarca || r == Resto::SinAtributos)

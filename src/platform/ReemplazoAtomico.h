@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace quertix::archivos {
@@ -52,6 +54,15 @@ struct PedidoReemplazo {
     bool costuras = true;
     // Writes the new content into the descriptor: 0 or an errno.
     std::function<int(int fd)> volcar;
+    // Where replacing would change what the file is (a second hard link would keep the old
+    // bytes, an owner the user cannot give back, a folder where the user may not rename), the
+    // new content goes into the same file instead, after a durable copy of the old bytes in
+    // this folder: removed after success, and one a kill left is named to the user
+    // (RespaldosPendientes). Empty: always replaced.
+    QByteArray carpetaRespaldo;
+    // Writing in place: gets the file itself, at its start with its old content, and leaves it
+    // at the new end. Without it, `volcar` writes the whole content from the start.
+    std::function<int(int fd)> volcarEnSitio;
     // Where the rename cannot cross file systems (a link to another disk): finishes the work
     // from the temporary's path, already written and flushed, and answers the reason it
     // failed, or an empty text. Without it such a rename fails.
@@ -64,9 +75,22 @@ struct ResultadoReemplazo {
     QString motivo; // a refusal of the checks, or what `otroSistema` answered
     // With a Fijo temporary that could not be made because its name is taken: what is there.
     Resto resto = Resto::Quitado;
+    bool enSitio = false; // written into the same file
     bool hecho() const { return error == 0 && motivo.isEmpty(); }
 };
 
 ResultadoReemplazo reemplazar(const PedidoReemplazo& pedido);
+
+// Whether a write to that existing file goes into it rather than replacing it (see
+// PedidoReemplazo::carpetaRespaldo), for a caller that checks the folder itself.
+bool seEscribiraEnSitio(const QByteArray& destino, const struct stat& datos);
+
+// The copies of old bytes that an interrupted write in place left in a folder: the file they
+// were and the copy. Nobody's write holds them any more.
+struct RespaldoPendiente {
+    QString archivo; // the file that was being written
+    QString copia;   // where its old bytes are
+};
+std::vector<RespaldoPendiente> RespaldosPendientes(const QByteArray& carpetaRespaldo);
 
 } // namespace quertix::archivos

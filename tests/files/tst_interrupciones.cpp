@@ -2,6 +2,8 @@
 #include "files/ContenidosGrandes.h"
 #include "files/FusionFormulario.h"
 #include "files/GuardoDatos.h"
+#include "platform/LiberacionDiferida.h"
+#include "support/MontajeFat.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -33,7 +35,17 @@ private:
 
     QRandomGenerator m_azar;
     static constexpr int kIntentos = 40;
+    // A FAT volume through FUSE writes far slower: fewer kills, each as telling.
+    static constexpr int kIntentosFat = 8;
 };
+
+namespace {
+// Puts a file's bytes back as a new file: FAT through FUSE cannot cut an existing one.
+bool reponer(const QString& ruta, const QByteArray& bytes) {
+    QFile::remove(ruta);
+    return escribir(ruta, bytes);
+}
+} // namespace
 
 void TstInterrupciones::initTestCase() {
     const quint32 semilla = QRandomGenerator::global()->generate();
@@ -61,13 +73,21 @@ bool TstInterrupciones::interrumpir(const QString& ayudante, const QStringList& 
 // Where the system offers nameless files, and as on one that does not.
 void TstInterrupciones::guardarInterrumpido_data() {
     QTest::addColumn<bool>("conNombre");
-    QTest::newRow("temporal sin nombre") << false;
-    QTest::newRow("temporal con nombre") << true;
+    QTest::addColumn<bool>("enFat");
+    QTest::newRow("temporal sin nombre") << false << false;
+    QTest::newRow("temporal con nombre") << true << false;
+    // No extended attributes there: the mark is a companion file.
+    QTest::newRow("en un volumen FAT") << true << true;
 }
 
 void TstInterrupciones::guardarInterrumpido() {
     QFETCH(bool, conNombre);
-    QTemporaryDir dir;
+    QFETCH(bool, enFat);
+    MontajeFat fat;
+    if (enFat && !fat.listo())
+        QSKIP(qPrintable(fat.porque));
+    QTemporaryDir dirLocal;
+    const QDir dir(enFat ? fat.punto() : dirLocal.path());
     const QString ruta = dir.filePath("Resultado.txt");
     const QByteArray contenidos[2] = {resultadoGrande1252(0) + "\r\n", resultadoGrande1252(1) + "\r\n"};
     QVERIFY(escribir(ruta, contenidos[1]));
@@ -77,7 +97,7 @@ void TstInterrupciones::guardarInterrumpido() {
     const QStringList soloElDestino{"Resultado.txt"};
     int nuevos = 0;
     int restos = 0;
-    for (int i = 0; i < kIntentos; ++i) {
+    for (int i = 0; i < (enFat ? kIntentosFat : kIntentos); ++i) {
         QString queja;
         QVERIFY2(interrumpir(AYUDANTE_GUARDAR, argumentos, &queja), qPrintable(queja));
         const QByteArray ahora = leer(ruta);
@@ -92,22 +112,30 @@ void TstInterrupciones::guardarInterrumpido() {
         restos += quedan.size() > 1;
         // The next save takes away whatever the killed one left.
         QVERIFY(GuardarTexto(QStringLiteral("otro"), ruta).ok);
+        EsperarLiberaciones();
         QCOMPARE(entradas(dir.path()), soloElDestino);
         QCOMPARE(leer(ruta), QByteArray("otro\r\n"));
-        QVERIFY(escribir(ruta, ahora));
+        QVERIFY(reponer(ruta, ahora));
     }
     qInfo("%d de %d interrupciones dejaron el contenido nuevo; %d dejaron un temporal", nuevos, kIntentos, restos);
 }
 
 void TstInterrupciones::fusionarInterrumpido_data() {
     QTest::addColumn<bool>("conNombre");
-    QTest::newRow("copia nombrada ya marcada") << false;
-    QTest::newRow("copia creada con su nombre") << true;
+    QTest::addColumn<bool>("enFat");
+    QTest::newRow("copia nombrada ya marcada") << false << false;
+    QTest::newRow("copia creada con su nombre") << true << false;
+    QTest::newRow("en un volumen FAT") << true << true;
 }
 
 void TstInterrupciones::fusionarInterrumpido() {
     QFETCH(bool, conNombre);
-    QTemporaryDir dir;
+    QFETCH(bool, enFat);
+    MontajeFat fat;
+    if (enFat && !fat.listo())
+        QSKIP(qPrintable(fat.porque));
+    QTemporaryDir dirLocal;
+    const QDir dir(enFat ? fat.punto() : dirLocal.path());
     const QString ruta = dir.filePath("Form1.frm");
     const QByteArray base = formularioGrande();
     const QByteArray parte = parteAnexada();
@@ -116,8 +144,8 @@ void TstInterrupciones::fusionarInterrumpido() {
         argumentos << "con-nombre";
     const QStringList soloElFormulario{"Form1.frm"};
     int restos = 0;
-    for (int i = 0; i < kIntentos; ++i) {
-        QVERIFY(escribir(ruta, base));
+    for (int i = 0; i < (enFat ? kIntentosFat : kIntentos); ++i) {
+        QVERIFY(reponer(ruta, base));
         QString queja;
         QVERIFY2(interrumpir(AYUDANTE_FUSIONAR, argumentos, &queja), qPrintable(queja));
         // Old or new: the base followed by as many whole appended parts as merges finished.
@@ -138,6 +166,8 @@ void TstInterrupciones::fusionarInterrumpido() {
         QCOMPARE(quedan, soloElFormulario);
         const auto r = FusionarFormulario(ruta, QStringLiteral("' despues"));
         QVERIFY2(r.desenlace == DesenlaceFusion::Extendido, qPrintable(QString("intento %1: %2").arg(i).arg(r.motivo)));
+        // FUSE keeps a replaced file that is still open under a hidden name until it closes.
+        EsperarLiberaciones();
         QCOMPARE(entradas(dir.path()), soloElFormulario);
         QCOMPARE(leer(ruta), ahora + "\r\n" + kBannerQuertix.toLatin1() + "\r\n' despues");
     }

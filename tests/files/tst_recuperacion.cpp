@@ -61,6 +61,7 @@ private slots:
     void carpetaDelUsuario_data();
     void carpetaDelUsuario();
     void guardarQuitarSellar();
+    void enlacePlantadoNoSeSigue();
     void copiaQueNoSePuedeGuardar();
     void carpetaQueNoSeConfirma();
     void buscarLaMasNuevaDeUnaEjecucionTerminada();
@@ -148,6 +149,25 @@ void TstRecuperacion::guardarQuitarSellar() {
     QVERIFY(g.esperar());
     QCOMPARE(LeerRecuperacion(leer(g.ruta())), (std::optional<CopiaRecuperacion>({"otra vez", {}})));
     QCOMPARE(recuperaciones(carpeta).size(), 2); // the file and its lock
+}
+
+// A link planted under the name of the copy's temporary is never written through, and does
+// not stop the copy either: the temporary is made anew, exclusively.
+void TstRecuperacion::enlacePlantadoNoSeSigue() {
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath("state/quertix");
+    GuardianRecuperacion g(carpeta);
+    g.guardar({"primero", {}});
+    QVERIFY(g.esperar());
+    const QString victima = dir.filePath("victima.txt");
+    QVERIFY(escribir(victima, "intacto"));
+    const QString temporal = g.ruta().left(g.ruta().lastIndexOf('.')) + ".nuevo";
+    QVERIFY(QFile::link(victima, temporal));
+    g.guardar({"segundo", {}});
+    QVERIFY(g.esperar());
+    QCOMPARE(leer(victima), QByteArray("intacto"));
+    QCOMPARE(LeerRecuperacion(leer(g.ruta())), (std::optional<CopiaRecuperacion>({"segundo", {}})));
+    QVERIFY(!QFileInfo::exists(temporal) && !QFileInfo(temporal).isSymLink());
 }
 
 // A folder that cannot be made (a file stands at its path) fails every write; that is told
