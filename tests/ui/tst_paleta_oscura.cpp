@@ -354,7 +354,8 @@ void TstPaletaOscura::iconosPropiosAunConTema() {
                                             {"Guardar .txt", "guardar-txt"},
                                             {"Guardar .frm", "guardar-frm"},
                                             {"Salir", "salir"},
-                                            {"Abrir .frm", "abrir-frm"}};
+                                            {"Abrir .frm", "abrir-frm"},
+                                            {"Formulario", "generar-formulario"}};
     QMap<QString, QImage> vistos;
     for (QAction* a : barra->actions()) {
         if (a->isSeparator())
