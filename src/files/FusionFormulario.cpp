@@ -5,6 +5,7 @@
 #include "files/GuardoDatos.h"
 #include "files/Recuperacion.h"
 #include "forms/LectorFormulario.h"
+#include "forms/LecturaCopiando.h"
 #include "platform/LiberacionDiferida.h"
 #include "platform/ReemplazoAtomico.h"
 
@@ -47,7 +48,17 @@ std::optional<QByteArray> BytesDelAnexo(const QString& texto, const FormaDelAnex
     return cp1252::codificar(lineas);
 }
 
-ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, const FormaDelAnexo& forma) {
+namespace {
+
+// What the merge's writer answers when the caller's decision, taken on the form as it was read,
+// stops it: nothing is written.
+constexpr int kDetenidaPorLaDecision = -3;
+constexpr int kTextoNoRepresentable = -4;
+
+// The merge with the text known beforehand (`decidir` null: the form is copied, not read) or
+// decided on the form as it is read in the same pass as its copy.
+ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const DecidirFusion* decidir,
+                         LecturaFormulario* lectura) {
     const auto error = [](const QString& motivo) { return ResultadoFusion{DesenlaceFusion::ErrorCopia, motivo}; };
 
     const QByteArray nRuta = nativo(ruta);
@@ -57,13 +68,12 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, co
     if (!S_ISREG(formulario.st_mode))
         return {DesenlaceFusion::ArchivoIncorrecto, motivoNoRegular(formulario.st_mode)};
 
-    // The new part first, so that a character it cannot hold stops the run before any file
-    // is touched. UTF-8 holds every one.
-    QString motivo = forma.utf8 ? QString() : motivoSinWindows1252(texto);
+    // Known beforehand, the new part comes first, so that a character it cannot hold stops the
+    // run before any file is touched. UTF-8 holds every one.
+    DecisionFusion decision = fija;
+    QString motivo = decidir || decision.forma.utf8 ? QString() : motivoSinWindows1252(decision.texto);
     if (!motivo.isEmpty())
         return {DesenlaceFusion::TextoNoRepresentable, motivo};
-    const QByteArray salto = forma.soloLf ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r\n");
-    const QByteArray banner = salto + kBannerQuertix.toLatin1() + salto;
 
     const QString nombre = NombreArchivo(ruta);
     const QString carpeta = ruta.left(ruta.size() - nombre.size());
@@ -104,10 +114,23 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, co
         return ::fstat(origen, &ahora) != 0 || ahora.st_size != formulario.st_size ||
                ahora.st_mtim.tv_sec != formulario.st_mtim.tv_sec || ahora.st_mtim.tv_nsec != formulario.st_mtim.tv_nsec;
     };
+    // Decided on the form as it was read: what to append, if anything, and whether the text
+    // fits the form's code page, all before anything is renamed into place.
+    QString motivoTexto;
+    const auto decidirTras = [&](const LecturaFormulario& leida) {
+        decision = (*decidir)(leida);
+        if (!decision.seguir)
+            return kDetenidaPorLaDecision;
+        motivoTexto = decision.forma.utf8 ? QString() : motivoSinWindows1252(decision.texto);
+        return motivoTexto.isEmpty() ? 0 : kTextoNoRepresentable;
+    };
     const auto anexar = [&](int destino, bool mirarDespues) {
+        const FormaDelAnexo& forma = decision.forma;
+        const QByteArray salto = forma.soloLf ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r\n");
+        const QByteArray banner = salto + kBannerQuertix.toLatin1() + salto;
         int e = escribirTodo(destino, banner.constData(), banner.size());
         if (!e)
-            e = escribirTextoComo(destino, texto, forma.utf8, forma.soloLf);
+            e = escribirTextoComo(destino, decision.texto, forma.utf8, forma.soloLf);
         if (e == kSinByte) // the text was checked above; never so
             e = EILSEQ;
         if (!e && mirarDespues && cambio())
@@ -115,13 +138,33 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, co
         return e;
     };
     pedido.volcar = [&](int copia) {
-        const int e = copiarContenido(origen, copia, formulario.st_size);
+        int e = 0;
+        if (!decidir) {
+            e = copiarContenido(origen, copia, formulario.st_size);
+        } else {
+            // One pass: each piece the reader takes is written to the copy too.
+            const std::function<int(const char*, qint64)> copiar = [copia](const char* datos, qint64 n) {
+                return escribirTodo(copia, datos, n);
+            };
+            *lectura = LeerFormularioCopiando(origen, formulario.st_size, ruta, copiar, e);
+            if (!e)
+                e = decidirTras(*lectura);
+        }
         return e ? e : anexar(copia, true);
     };
     // In place the form's bytes are already there: the new part goes after them.
     pedido.volcarEnSitio = [&](int mismo) {
         if (cambio())
             return kCambioDuranteLaFusion;
+        if (decidir) {
+            const std::function<int(const char*, qint64)> nada = [](const char*, qint64) { return 0; };
+            int e = 0;
+            *lectura = LeerFormularioCopiando(origen, formulario.st_size, ruta, nada, e);
+            if (!e)
+                e = decidirTras(*lectura);
+            if (e)
+                return e;
+        }
         if (::lseek(mismo, formulario.st_size, SEEK_SET) != formulario.st_size)
             return errno;
         // Looked at before: from here on the form changes by our own hand.
@@ -142,6 +185,10 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, co
         return {DesenlaceFusion::Extendido, QString()};
     if (!r.motivo.isEmpty())
         return error(r.motivo);
+    if (r.error == kDetenidaPorLaDecision)
+        return {DesenlaceFusion::Detenida, QString()};
+    if (r.error == kTextoNoRepresentable)
+        return {DesenlaceFusion::TextoNoRepresentable, motivoTexto};
     if (r.error == kCambioDuranteLaFusion)
         return error(QStringLiteral("el formulario cambió mientras se adicionaba el código; no se modificó"));
     switch (r.fase) {
@@ -161,6 +208,17 @@ ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, co
         break;
     }
     return error(motivoDeError(r.error));
+}
+
+} // namespace
+
+ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, const FormaDelAnexo& forma) {
+    return fusionar(ruta, {true, texto, forma}, nullptr, nullptr);
+}
+
+ResultadoFusion FusionarFormularioLeyendo(const QString& ruta, const DecidirFusion& decidir,
+                                          LecturaFormulario& lectura) {
+    return fusionar(ruta, {}, &decidir, &lectura);
 }
 
 } // namespace quertix

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quertix {
@@ -60,6 +61,7 @@ enum class DesenlaceFusion {
     ArchivoIncorrecto,    // the path names no existing regular file
     ErrorCopia,           // the form file could not be extended; it is as it was
     TextoNoRepresentable, // a Windows-1252 form, and a character of the text it lacks; nothing touched
+    Detenida,             // the caller decided on the form as read not to append; nothing touched
 };
 
 struct ResultadoFusion {
@@ -87,5 +89,20 @@ struct ResultadoFusion {
 // deleted: the merge fails with nothing changed. A read-only form file
 // or folder fails the same way. Every run that created the copy removes it again.
 ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, const FormaDelAnexo& forma = {});
+
+// What to append, decided on the form as it was read.
+struct DecisionFusion {
+    bool seguir = false; // false: append nothing, write nothing
+    QString texto;
+    FormaDelAnexo forma;
+};
+using DecidirFusion = std::function<DecisionFusion(const LecturaFormulario&)>;
+
+// The same merge reading the form once: its bytes are read and copied in one pass, and
+// `decidir` then says from that reading (left in `lectura`) what to append, before anything
+// is renamed into place. A form that cannot be read ends as Detenida only if `decidir` says
+// so; it sees the reading's error.
+ResultadoFusion FusionarFormularioLeyendo(const QString& ruta, const DecidirFusion& decidir,
+                                          LecturaFormulario& lectura);
 
 } // namespace quertix

@@ -163,31 +163,36 @@ FusionDelPanel FusionarPanel(const QString& ruta, const QString& codigo) {
         f.desenlace = DesenlacePanel::ArchivoIncorrecto;
         return f;
     }
-    // Code appended to a file that is no form Visual Basic loads would not make it one, and
-    // a success would hide what is wrong with it: the file is left as it is, with the reason.
-    f.lectura = LeerFormulario(ruta);
-    if (!f.lectura.ok) {
-        f.desenlace = DesenlacePanel::Ilegible;
-        f.motivo = f.lectura.error;
-        return f;
-    }
-    // A procedure the form declares already with another text would make Visual Basic refuse
-    // the whole form: then nothing is written. One it holds with the same text is already
-    // there, as after an earlier merge of the same pane.
-    const Anexo anexo = AnexoDelPanel(codigo, f.lectura);
+    // One pass over the form: read and copied together, and only then is it decided what goes
+    // at its end. Code appended to a file that is no form Visual Basic loads would not make it
+    // one, and a success would hide what is wrong with it: the file is left as it is, with the
+    // reason. A procedure the form declares already with another text would make Visual Basic
+    // refuse the whole form: then nothing is written. One it holds with the same text is
+    // already there, as after an earlier merge of the same pane.
+    Anexo anexo;
+    FormaDelAnexo forma;
+    const DecidirFusion decidir = [&](const LecturaFormulario& lectura) {
+        if (!lectura.ok)
+            return DecisionFusion{};
+        anexo = AnexoDelPanel(codigo, lectura);
+        if (!anexo.repetidos.isEmpty() || anexo.nada)
+            return DecisionFusion{};
+        forma = FormaDelFormulario(lectura);
+        return DecisionFusion{true, anexo.texto, forma};
+    };
+    const auto r = FusionarFormularioLeyendo(ruta, decidir, f.lectura);
     f.yaEstaban = anexo.yaEstaban;
     f.repetidos = anexo.repetidos;
-    if (!anexo.repetidos.isEmpty()) {
-        f.desenlace = DesenlacePanel::Repetidos;
-        return f;
-    }
-    if (anexo.nada) {
-        f.desenlace = DesenlacePanel::TodoYaEstaba;
+    if (r.desenlace == DesenlaceFusion::Detenida) {
+        if (!f.lectura.ok) {
+            f.desenlace = DesenlacePanel::Ilegible;
+            f.motivo = f.lectura.error;
+        } else {
+            f.desenlace = anexo.repetidos.isEmpty() ? DesenlacePanel::TodoYaEstaba : DesenlacePanel::Repetidos;
+        }
         return f;
     }
 
-    const FormaDelAnexo forma = FormaDelFormulario(f.lectura);
-    const auto r = FusionarFormulario(ruta, anexo.texto, forma);
     f.motivo = r.motivo;
     switch (r.desenlace) {
     case DesenlaceFusion::Extendido: {
@@ -216,6 +221,8 @@ FusionDelPanel FusionarPanel(const QString& ruta, const QString& codigo) {
         return f;
     case DesenlaceFusion::TextoNoRepresentable:
         f.desenlace = DesenlacePanel::TextoNoRepresentable;
+        return f;
+    case DesenlaceFusion::Detenida:
         return f;
     }
     return f;
