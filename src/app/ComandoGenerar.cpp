@@ -61,14 +61,13 @@ bool ConfirmarContraFormulario(Contexto& c, const QString& nombre, bool conMouse
 
 void MostrarDocumento(Contexto& c, qsizetype largoAnterior, const QString& agregado) {
     PanelResultado& panel = c.txtResultado;
-    const bool soloAnexar = panel.textoDelPrograma() && panel.longitud() == largoAnterior &&
-                            (largoAnterior == 0 || panel.colorUniforme() == c.estado.lColorFuente);
-    if (soloAnexar) {
-        panel.anexar(largoAnterior == 0 ? agregado : kCrLf + agregado, c.estado.lColorFuente);
-        return;
-    }
-    panel.fijarTexto(c.estado.sCodigo);
-    panel.colorear(c.estado.lColorFuente);
+    // After an edit by hand the pane first goes back to the code generated before, which
+    // costs what the edit changed; the new handler is then appended as always.
+    if (!panel.textoDelPrograma() || panel.longitud() != largoAnterior)
+        panel.fijarTexto(c.estado.sCodigo.left(largoAnterior));
+    if (largoAnterior > 0 && panel.colorUniforme() != c.estado.lColorFuente)
+        panel.colorear(c.estado.lColorFuente);
+    panel.anexar(largoAnterior == 0 ? agregado : kCrLf + agregado, c.estado.lColorFuente);
 }
 
 bool ComandoGenerar(Contexto& c, PanelOpciones& panel, CampoTexto& txtNombre, CampoTexto& txtEnter) {

@@ -21,7 +21,8 @@ public:
     virtual QString texto() const = 0;
     // Replaces the whole text; the pane tells of a change only when the text is different.
     virtual void fijarTexto(const QString& texto) = 0;
-    // Adds text at the end in one colour; nothing already in the pane is touched.
+    // Adds text at the end in one colour; nothing already in the pane is touched. A pane that
+    // shows all its text in one colour (the window's) gives the whole text that colour.
     virtual void anexar(const QString& texto, ColorVB color) = 0;
     // Gives the whole text one colour and leaves the caret at the start, nothing selected.
     virtual void colorear(ColorVB color) = 0;

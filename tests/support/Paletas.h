@@ -50,12 +50,16 @@ inline void PonerPaleta(const QPalette& paleta) {
     QCoreApplication::sendPostedEvents();
 }
 
-// Every colour the pane's text is painted in, stretch by stretch.
+// Every colour the pane's text is painted in, stretch by stretch: a stretch's own colour when
+// it has one, otherwise the pane's text colour, which is what a plain-text box paints with.
 inline QList<QColor> ColoresPintados(const CajaTextoRica& c) {
     QList<QColor> r;
     for (QTextBlock b = c.document()->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            r.append(it.fragment().charFormat().foreground().color());
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            r.append(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color()
+                                                                 : c.palette().color(QPalette::Text));
+        }
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "ui/PaletaSistema.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -22,6 +23,11 @@ private slots:
     void vacioSinEspacios_data();
     void vacioSinEspacios();
     void edicionAManoSeNota();
+    void edicionesAManoSiguenAlDocumento_data();
+    void edicionesAManoSiguenAlDocumento();
+    void leerElTextoNoLoCopia();
+    void coloresSinTocarElDocumento();
+    void volverAlTextoDelProgramaEscribeSoloLoEditado();
     void colorDeSistemaSobreFondoPropio();
     void aspectoPropioLegibleEnCualquierPaleta_data();
     void aspectoPropioLegibleEnCualquierPaleta();
@@ -102,8 +108,10 @@ void TstCajaTextoRica::anexarDejaTodoDelMismoColor() {
         QCOMPARE(c.colorEn(i), std::optional<ColorVB>(rojo));
     QCOMPARE(c.textCursor().position(), 0);
     QVERIFY(!c.textCursor().hasSelection());
+    // The pane has one text colour: text added in another gives the whole text that one.
     c.anexar("\r\ntres", colores::kFondoVentana);
-    QVERIFY(!c.colorUniforme());
+    QCOMPARE(c.colorUniforme(), std::optional<ColorVB>(colores::kFondoVentana));
+    QCOMPARE(c.colorEn(0), std::optional<ColorVB>(colores::kFondoVentana));
 }
 
 void TstCajaTextoRica::vacioSinEspacios_data() {
@@ -135,6 +143,135 @@ void TstCajaTextoRica::edicionAManoSeNota() {
     QCOMPARE(c.texto(), QString("xabc"));
 }
 
+// What the document holds, every break as CR LF: what texto() must give after any edit.
+QString TextoDelDocumento(const CajaTextoRica& c) {
+    return c.document()->toRawText().replace(QChar::ParagraphSeparator, "\r\n").replace(QChar::LineSeparator, "\r\n");
+}
+
+// The pane keeps its text beside the document and follows each edit by hand: typing, erasing
+// across a line break, pasting lines with any break, undoing and redoing, replacing it all.
+void TstCajaTextoRica::edicionesAManoSiguenAlDocumento_data() {
+    QTest::addColumn<QString>("pasos"); // one letter a step, run in order
+    QTest::newRow("escribir en medio de una linea") << "mx";
+    QTest::newRow("borrar hacia atras sobre un salto") << "lb";
+    QTest::newRow("borrar hacia adelante tras unir dos lineas") << "lbd";
+    QTest::newRow("Enter en medio") << "mn";
+    QTest::newRow("pegar lineas con LF, CR y separadores") << "mp";
+    QTest::newRow("seleccionar todo y escribir") << "ax";
+    QTest::newRow("deshacer y rehacer") << "mxnuuur";
+    QTest::newRow("pegar al final y borrar todo") << "epab";
+}
+
+void TstCajaTextoRica::edicionesAManoSiguenAlDocumento() {
+    QFETCH(QString, pasos);
+    CajaTextoRica c;
+    c.fijarTexto("Private Sub a()\r\n    x = 1\r\nEnd Sub");
+    c.show();
+    c.setFocus();
+    for (QChar paso : pasos) {
+        QTextCursor caret = c.textCursor();
+        switch (paso.toLatin1()) {
+        case 'm':
+            caret.setPosition(20);
+            c.setTextCursor(caret);
+            break;
+        case 'l':
+            caret.setPosition(16);
+            c.setTextCursor(caret);
+            break; // start of the second line
+        case 'e':
+            caret.movePosition(QTextCursor::End);
+            c.setTextCursor(caret);
+            break;
+        case 'a':
+            c.selectAll();
+            break;
+        case 'x':
+            QTest::keyClick(&c, Qt::Key_X);
+            break;
+        case 'b':
+            QTest::keyClick(&c, Qt::Key_Backspace);
+            break;
+        case 'd':
+            QTest::keyClick(&c, Qt::Key_Delete);
+            break;
+        case 'n':
+            QTest::keyClick(&c, Qt::Key_Return);
+            break;
+        case 'u':
+            c.undo();
+            break;
+        case 'r':
+            c.redo();
+            break;
+        case 'p':
+            QApplication::clipboard()->setText(QString::fromUtf16(u"uno\ndos\rtres\r\ncuatro\u2028cinco\u2029"));
+            c.paste();
+            break;
+        }
+        QCOMPARE(c.texto(), TextoDelDocumento(c));
+        QCOMPARE(c.longitud(), TextoDelDocumento(c).size());
+    }
+    QVERIFY(!c.textoDelPrograma());
+}
+
+// Reading the text hands out what the pane keeps, after an edit by hand as well: the recovery
+// copy takes it every half second while the user types, so it must cost nothing to take.
+void TstCajaTextoRica::leerElTextoNoLoCopia() {
+    CajaTextoRica c;
+    c.fijarTexto("Private Sub a()\r\nEnd Sub");
+    c.show();
+    c.setFocus();
+    QTest::keyClick(&c, Qt::Key_X);
+    const QString una = c.texto();
+    const QString otra = c.texto();
+    QCOMPARE(una, QString("xPrivate Sub a()\r\nEnd Sub"));
+    QCOMPARE(una.constData(), otra.constData());
+}
+
+// Colour, background and palette are the pane's look, never its text: none of them writes a
+// character of the document, so their cost does not grow with the text.
+void TstCajaTextoRica::coloresSinTocarElDocumento() {
+    CajaTextoRica c;
+    c.fijarTexto("uno\r\ndos\r\ntres");
+    QSignalSpy escrituras(c.document(), &QTextDocument::contentsChange);
+    c.colorear(ColorVB::rgb(255, 0, 0));
+    c.fijarColorFondo(colores::kAzulOscuro);
+    c.colorear(colores::kFondoVentana);
+    PonerPaleta(PaletaOscura());
+    PonerPaleta(m_paletaInicial);
+    QCOMPARE(escrituras.count(), 0);
+    QCOMPARE(c.colorEn(5), std::optional<ColorVB>(colores::kFondoVentana));
+}
+
+// After an edit by hand, the program's text comes back by writing only what the edit changed,
+// not the whole text again: the cost of a Generate after a hand edit stays that of the edit.
+void TstCajaTextoRica::volverAlTextoDelProgramaEscribeSoloLoEditado() {
+    QString largo;
+    for (int i = 0; i < 2000; ++i)
+        largo += QStringLiteral("Private Sub txt%1_KeyPress(KeyAscii As Integer)\r\nEnd Sub\r\n").arg(i);
+    CajaTextoRica c;
+    c.fijarTexto(largo);
+    c.show();
+    c.setFocus();
+    QTextCursor caret = c.textCursor();
+    caret.setPosition(30);
+    c.setTextCursor(caret);
+    QTest::keyClick(&c, Qt::Key_Z);
+    QVERIFY(!c.textoDelPrograma());
+    QSignalSpy escrituras(c.document(), &QTextDocument::contentsChange);
+    QSignalSpy cambios(&c, &CajaTextoRica::cambio);
+    c.fijarTexto(largo);
+    QCOMPARE(c.texto(), largo);
+    QVERIFY(c.textoDelPrograma());
+    QCOMPARE(cambios.count(), 1);
+    int escritos = 0;
+    for (const QList<QVariant>& e : std::as_const(escrituras))
+        escritos += e.at(1).toInt() + e.at(2).toInt();
+    QVERIFY2(escritos <= 4, qPrintable(QString::number(escritos)));
+    QCOMPARE(c.textCursor().position(), 0);
+}
+
 // Text in the system's window-background colour on the dark blue of the default look must
 // stay readable: the system colour comes from the desktop, not from the pane's own palette.
 void TstCajaTextoRica::colorDeSistemaSobreFondoPropio() {
@@ -142,7 +279,7 @@ void TstCajaTextoRica::colorDeSistemaSobreFondoPropio() {
     c.fijarTexto("visible");
     c.fijarColorFondo(colores::kAzulOscuro);
     c.colorear(colores::kFondoVentana);
-    const QColor texto = c.document()->begin().begin().fragment().charFormat().foreground().color();
+    const QColor texto = ColoresPintados(c).first();
     QCOMPARE(texto, QApplication::palette().color(QPalette::Base));
     QCOMPARE(c.palette().color(QPalette::Base), QColor(0, 0, 0x40));
     QVERIFY(texto != c.palette().color(QPalette::Base));
