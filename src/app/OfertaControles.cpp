@@ -1,64 +1,57 @@
 #include "app/OfertaControles.h"
 
-#include <QSet>
+#include <optional>
 
 namespace quertix {
 
 namespace {
 
-// The form's procedures and arrays, looked up once per entry: a form with thousands of
-// controls is offered in one pass over each list, not one pass per control.
-struct Indice {
-    QSet<QString> procedimientos; // lower case
-    QSet<QString> arreglos;       // lower case
+QStringList Eventos(const LecturaFormulario& lectura, const QString& nombre) {
+    QStringList r;
+    for (const char* evento : kEventosConocidos)
+        if (lectura.declara(nombre + QLatin1Char('_') + QLatin1String(evento)))
+            r << QLatin1String(evento);
+    return r;
+}
 
-    explicit Indice(const LecturaFormulario& lectura) {
-        procedimientos.reserve(lectura.procedimientos.size());
-        for (const ProcedimientoFormulario& p : lectura.procedimientos)
-            procedimientos.insert(p.nombre.toLower());
-        for (const ControlFormulario& c : lectura.controles)
-            if (c.indice)
-                arreglos.insert(c.nombre.toLower());
+QString Descripcion(const LecturaFormulario& lectura, const ControlFormulario& control) {
+    QString d = control.clase;
+    if (lectura.esArreglo(control.nombre))
+        d += QStringLiteral(", arreglo de controles");
+    QStringList ya = Eventos(lectura, control.nombre);
+    if (!ya.isEmpty()) {
+        const QString ultimo = ya.takeLast();
+        d += QStringLiteral(", ya tiene ") +
+             (ya.isEmpty() ? ultimo : ya.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo);
     }
-    QStringList eventos(const QString& nombre) const {
-        QStringList r;
-        const QString base = nombre.toLower() + QLatin1Char('_');
-        for (const char* evento : kEventosConocidos)
-            if (procedimientos.contains(base + QLatin1String(evento).toString().toLower()))
-                r << QLatin1String(evento);
-        return r;
-    }
-    QString descripcion(const ControlFormulario& control) const {
-        QString d = control.clase;
-        if (arreglos.contains(control.nombre.toLower()))
-            d += QStringLiteral(", arreglo de controles");
-        QStringList ya = eventos(control.nombre);
-        if (!ya.isEmpty()) {
-            const QString ultimo = ya.takeLast();
-            d += QStringLiteral(", ya tiene ") +
-                 (ya.isEmpty() ? ultimo : ya.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo);
-        }
-        return d;
-    }
-};
+    return d;
+}
 
+// Every entry looked up in the reading's index of names, made once: a form with thousands of
+// controls is offered in one pass over its list. A reading that has no index yet (put together
+// by hand) is indexed here, on a copy that shares its lists.
 QList<ControlOfrecido> Ofrecer(const LecturaFormulario& lectura, const QList<ControlFormulario>& controles) {
-    const Indice indice(lectura);
+    std::optional<LecturaFormulario> indexada;
+    if (!lectura.indexada()) {
+        indexada = lectura;
+        indexada->indexar();
+    }
+    const LecturaFormulario& l = indexada ? *indexada : lectura;
     QList<ControlOfrecido> r;
     r.reserve(controles.size());
     for (const ControlFormulario& c : controles)
-        r.append({c.nombre, indice.descripcion(c)});
+        r.append({c.nombre, Descripcion(l, c)});
     return r;
 }
 
 } // namespace
 
 QStringList EventosDeclarados(const LecturaFormulario& lectura, const QString& nombre) {
-    return Indice(lectura).eventos(nombre);
+    return Eventos(lectura, nombre);
 }
 
 QString DescripcionDeControl(const LecturaFormulario& lectura, const ControlFormulario& control) {
-    return Indice(lectura).descripcion(control);
+    return Descripcion(lectura, control);
 }
 
 QList<ControlOfrecido> TextBoxesOfrecidos(const LecturaFormulario& lectura) {

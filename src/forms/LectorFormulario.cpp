@@ -52,6 +52,7 @@ LecturaFormulario LeerFormulario(const QString& ruta) {
     FuenteDescriptor fuente(fd);
     leerLineas(fuente, a);
     ::close(fd);
+    r.indexar();
     return r;
 }
 
@@ -69,6 +70,7 @@ LecturaFormulario LeerCodigo(const QByteArray& codigo) {
     origen.open(QIODevice::ReadOnly);
     FuenteDispositivo fuente(origen);
     leerLineas(fuente, a);
+    r.indexar();
     return r;
 }
 
@@ -82,6 +84,7 @@ LecturaFormulario LeerFormulario(QIODevice& origen) {
     }
     FuenteDispositivo fuente(origen);
     leerLineas(fuente, a);
+    r.indexar();
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "forms/ResultadoFormulario.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -44,7 +45,51 @@ bool ControlFormulario::puedeTomarFoco() const {
                      "MSMAPI.MAPIMessages", "MSAdodcLib.Adodc", "Threed.SSPanel", "Threed.SSFrame"});
 }
 
+// Each name folded as the case-blind comparison folds it, with the first control or procedure
+// of that name and whether some member of it has an Index.
+struct LecturaFormulario::IndiceNombres {
+    qsizetype controles = 0;
+    qsizetype procedimientos = 0;
+    struct Control {
+        qsizetype primero = 0;
+        bool arreglo = false;
+    };
+    QHash<QString, Control> porControl;
+    QHash<QString, qsizetype> porProcedimiento;
+};
+
+void LecturaFormulario::indexar() {
+    auto indice = std::make_shared<IndiceNombres>();
+    indice->controles = controles.size();
+    indice->procedimientos = procedimientos.size();
+    indice->porControl.reserve(controles.size());
+    for (qsizetype i = 0; i < controles.size(); ++i) {
+        const ControlFormulario& c = controles.at(i);
+        auto it = indice->porControl.find(c.nombre.toCaseFolded());
+        if (it == indice->porControl.end())
+            it = indice->porControl.insert(c.nombre.toCaseFolded(), {i, false});
+        it->arreglo = it->arreglo || c.indice.has_value();
+    }
+    indice->porProcedimiento.reserve(procedimientos.size());
+    for (qsizetype i = 0; i < procedimientos.size(); ++i) {
+        const QString clave = procedimientos.at(i).nombre.toCaseFolded();
+        if (!indice->porProcedimiento.contains(clave))
+            indice->porProcedimiento.insert(clave, i);
+    }
+    m_indice = std::move(indice);
+}
+
+const LecturaFormulario::IndiceNombres* LecturaFormulario::indiceVigente() const {
+    if (!m_indice || m_indice->controles != controles.size() || m_indice->procedimientos != procedimientos.size())
+        return nullptr;
+    return m_indice.get();
+}
+
 const ControlFormulario* LecturaFormulario::control(const QString& nombreControl) const {
+    if (const IndiceNombres* indice = indiceVigente()) {
+        const auto it = indice->porControl.constFind(nombreControl.toCaseFolded());
+        return it == indice->porControl.cend() ? nullptr : &controles.at(it->primero);
+    }
     for (const auto& c : controles) {
         if (igualesSinMayusculas(c.nombre, nombreControl))
             return &c;
@@ -53,6 +98,8 @@ const ControlFormulario* LecturaFormulario::control(const QString& nombreControl
 }
 
 bool LecturaFormulario::esArreglo(const QString& nombreControl) const {
+    if (const IndiceNombres* indice = indiceVigente())
+        return indice->porControl.value(nombreControl.toCaseFolded()).arreglo;
     for (const auto& c : controles) {
         if (c.indice && igualesSinMayusculas(c.nombre, nombreControl))
             return true;
@@ -61,6 +108,10 @@ bool LecturaFormulario::esArreglo(const QString& nombreControl) const {
 }
 
 const ProcedimientoFormulario* LecturaFormulario::procedimiento(const QString& nombreProcedimiento) const {
+    if (const IndiceNombres* indice = indiceVigente()) {
+        const auto it = indice->porProcedimiento.constFind(nombreProcedimiento.toCaseFolded());
+        return it == indice->porProcedimiento.cend() ? nullptr : &procedimientos.at(*it);
+    }
     for (const auto& p : procedimientos) {
         if (igualesSinMayusculas(p.nombre, nombreProcedimiento))
             return &p;

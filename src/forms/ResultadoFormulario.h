@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quertix {
@@ -90,8 +91,11 @@ struct LecturaFormulario {
     int lineas = 0;               // the lines read; a last one without a line break counts too
     bool terminaConSalto = false; // whether the last line read has its line break
 
-    // Names are compared as Visual Basic compares them, without regard to case. The lookups
-    // walk the lists: a form has at most a few hundred entries, and nothing here is kept hot.
+    // Names are compared as Visual Basic compares them, without regard to case. The reader
+    // indexes the names once, when it is done (indexar()), and the lookups answer from the
+    // index: a form of many thousand controls is offered, checked and generated for at the
+    // cost of its lists, not of their square. A reading put together by hand, or one whose
+    // lists grew after the index was made, is looked up by walking the lists.
 
     // The control of that name; for an array, its first member in the file. Null if none.
     const ControlFormulario* control(const QString& nombre) const;
@@ -107,6 +111,11 @@ struct LecturaFormulario {
     int cantidadTextBoxes() const;
     // The controls Enter may send the focus to, one entry per name as textBoxes() gives them.
     QList<ControlFormulario> destinosDeFoco() const;
+    // Indexes the names of controles and procedimientos as they are now.
+    void indexar();
+    // Whether the lookups answer from an index made for the lists as they are.
+    bool indexada() const { return indiceVigente() != nullptr; }
+
     // Indexes into controles in the order Tab walks the form at run time. Visual Basic keeps
     // one TabIndex sequence for the whole form, whatever the container, so this is every
     // control (array members each) by TabIndex, file order among equals.
@@ -115,6 +124,12 @@ struct LecturaFormulario {
     // take it: a class that takes the focus, TabStop on, enabled and visible, and so is every
     // container it sits in (a disabled frame leaves nothing inside it reachable).
     bool alcanzablePorTab(qsizetype indice) const;
+
+private:
+    struct IndiceNombres;
+    // Shared by the copies of a reading: it is never changed once made.
+    std::shared_ptr<const IndiceNombres> m_indice;
+    const IndiceNombres* indiceVigente() const;
 };
 
 } // namespace quertix

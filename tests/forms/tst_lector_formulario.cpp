@@ -203,6 +203,7 @@ private slots:
     void puedeTomarFoco();
     void propiedadesQueDicenQueGuarda();
     void ordenDeTabulacionConContenedores();
+    void buscarConElIndiceYSinEl();
 };
 
 void TstLectorFormulario::describeBloquesAnidados() {
@@ -1013,6 +1014,36 @@ void TstLectorFormulario::ordenDeTabulacionConContenedores() {
                                  "txtHondo", "cmdOk"}));
     QCOMPARE(alcanzables, QStringList({"txtPrimero", "txtA", "txtB", "cmdOk"}));
     QCOMPARE(r.controles.at(r.ordenDeTabulacion().at(7)).indiceContenedor, 4); // picDentro
+}
+
+// The reader indexes the names once; the lookups answer the same from the index as by walking
+// the lists, and a list that grew after the index was made is walked again, so nothing added
+// later is missed.
+void TstLectorFormulario::buscarConElIndiceYSinEl() {
+    const LecturaFormulario leida = leerBytes(formularioAnidado());
+    QVERIFY(leida.indexada());
+    LecturaFormulario crecida = leida;
+    ControlFormulario nuevo;
+    nuevo.clase = "VB.TextBox";
+    nuevo.nombre = "txtNueva";
+    nuevo.indice = 3;
+    crecida.controles.append(nuevo);
+    QVERIFY(!crecida.indexada());
+    for (const LecturaFormulario* r : {&leida, static_cast<const LecturaFormulario*>(&crecida)}) {
+        QVERIFY(r->esArreglo("TXTNOMBRE"));
+        QVERIFY(!r->esArreglo("tbrAcciones"));
+        QCOMPARE(r->control("TXTEDAD")->linea, 25);
+        QCOMPARE(r->control("txtnombre")->indice, std::optional<int>(0));
+        QVERIFY(!r->control("frmClientes"));
+        QCOMPARE(r->procedimiento("txtedad_KeyPress")->linea, 49);
+        QVERIFY(!r->declara("txtNombre_KeyPress"));
+    }
+    QVERIFY(!leida.control("txtNueva"));
+    QVERIFY(crecida.esArreglo("TXTNUEVA"));
+    crecida.indexar();
+    QVERIFY(crecida.indexada());
+    QVERIFY(crecida.esArreglo("TXTNUEVA"));
+    QCOMPARE(crecida.control("txtNueva"), &crecida.controles.last());
 }
 
 QTEST_APPLESS_MAIN(TstLectorFormulario)
