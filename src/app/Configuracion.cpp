@@ -3,6 +3,9 @@
 #include "core/TextoConfiguracion.h"
 
 #include <QFont>
+#include <QStringList>
+
+#include <cstdio>
 
 namespace quertix {
 namespace {
@@ -42,6 +45,31 @@ ValorConfiguracion ValorOpciones(const EstadoPrincipal& e) {
     return {SeccionOpciones(), kFiltrarPegado, TextoBandera(e.bFiltrarPegado)};
 }
 
+std::vector<ValorConfiguracion> ValoresAjustes(Contexto& c) {
+    std::vector<ValorConfiguracion> valores = ValoresApariencia(c);
+    valores.push_back(ValorOpciones(c.estado));
+    return valores;
+}
+
+QString ClaveConocida(const ValorConfiguracion& v) {
+    return v.seccion + QLatin1Char('/') + v.clave;
+}
+
+// The batch as this run has it: what it has not changed yields to what the store holds; once
+// stored, it is what the run knows the store to hold.
+bool EscribirCambios(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion,
+                     std::vector<ValorConfiguracion> valores) {
+    for (ValorConfiguracion& v : valores) {
+        const auto conocido = c.ajustesConocidos.constFind(ClaveConocida(v));
+        v.soloSiFalta = conocido != c.ajustesConocidos.cend() && *conocido == v.valor;
+    }
+    if (!almacen.escribirVarios(aplicacion, valores))
+        return false;
+    for (const ValorConfiguracion& v : valores)
+        c.ajustesConocidos.insert(ClaveConocida(v), v.valor);
+    return true;
+}
+
 } // namespace
 
 void CargarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) {
@@ -71,7 +99,7 @@ void CargarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QStri
 
 bool GuardarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept {
     try {
-        return almacen.escribirVarios(aplicacion, ValoresApariencia(c));
+        return EscribirCambios(c, almacen, aplicacion, ValoresApariencia(c));
     } catch (...) {
         return false;
     }
@@ -83,11 +111,37 @@ void CargarOpciones(EstadoPrincipal& e, AlmacenConfiguracion& almacen, const QSt
 
 bool GuardarAjustes(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept {
     try {
-        std::vector<ValorConfiguracion> valores = ValoresApariencia(c);
-        valores.push_back(ValorOpciones(c.estado));
-        return almacen.escribirVarios(aplicacion, valores);
+        return EscribirCambios(c, almacen, aplicacion, ValoresAjustes(c));
     } catch (...) {
         return false;
+    }
+}
+
+void RecordarAjustes(Contexto& c) {
+    c.ajustesConocidos.clear();
+    for (const ValorConfiguracion& v : ValoresAjustes(c))
+        c.ajustesConocidos.insert(ClaveConocida(v), v.valor);
+}
+
+QString GuardarAjustesAlCerrar(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept {
+    try {
+        QStringList avisos;
+        if (!GuardarAjustes(c, almacen, aplicacion)) {
+            const QString fallo = almacen.avisoDeFallo();
+            avisos << (fallo.isEmpty() ? QStringLiteral("La configuración no se pudo guardar.") : fallo);
+        }
+        const QString hallado = almacen.tomarAviso();
+        if (!hallado.isEmpty() && !avisos.contains(hallado))
+            avisos << hallado;
+        const QString texto = avisos.join(QLatin1Char(' '));
+        if (!texto.isEmpty()) {
+            std::fprintf(stderr, "%s: %s\n", aplicacion.toLocal8Bit().constData(), texto.toLocal8Bit().constData());
+            std::fflush(stderr);
+        }
+        almacen.avisarAlArrancar(aplicacion, texto);
+        return texto;
+    } catch (...) {
+        return QString();
     }
 }
 

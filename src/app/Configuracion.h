@@ -27,6 +27,11 @@ void CargarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QStri
 // not throw or wait, and returns false when some value could not be stored (there is nothing
 // the user could do about it at that moment; what the store itself has to say, it keeps for
 // its tomarAviso).
+//
+// Two windows share one store, and the one that closes last must not put back what it read
+// over what the other stored since: a value that is what c.ajustesConocidos holds for its key
+// (this run has not changed it) goes soloSiFalta, only where the store holds nothing. Once the
+// store took the batch, ajustesConocidos holds the values handed over.
 bool GuardarConfiguracion(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept;
 
 // The generator's preferences, in a section of their own ("Opciones") so that the pane's six
@@ -37,9 +42,22 @@ inline QString SeccionOpciones() {
 }
 void CargarOpciones(EstadoPrincipal& estado, AlmacenConfiguracion& almacen, const QString& aplicacion);
 
+// What the close would store now becomes what the store is known to hold: called once start-up
+// has read the settings, so that a close stores only what the run changed. Until then nothing
+// is known, and a close stores every value.
+void RecordarAjustes(Contexto& c);
+
 // What every close request stores: the look's six keys, then "FiltrarPegado", in one batch, so
 // that a store that can write them in one pass writes its file once. Like the look's save, it
 // never throws or waits.
 bool GuardarAjustes(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept;
+
+// What a close request does with the settings: GuardarAjustes, then what there is to tell of
+// them (why the store could not write, what it set aside). The window may be closing and
+// unable to show it, so it goes to standard error as "<aplicacion>: <text>", and to the store
+// for the next start, in place of what an earlier request of this run left there (taken back
+// when there is nothing to tell now). Returned as well, for a window that stays open. It never
+// throws or waits.
+QString GuardarAjustesAlCerrar(Contexto& c, AlmacenConfiguracion& almacen, const QString& aplicacion) noexcept;
 
 } // namespace quertix

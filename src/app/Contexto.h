@@ -8,6 +8,7 @@
 #include "platform/ReproductorSonido.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -44,6 +45,9 @@ struct Contexto {
     std::optional<FormularioAbierto> formulario = std::nullopt;
     // Told whenever the open form changes, so that the window shows it.
     std::function<void()> alCambiarFormulario = nullptr;
+    // The settings as the store holds them as far as this run knows, by "section/key": what the
+    // close would have stored right after start-up, then what it stored last (Configuracion.h).
+    QMap<QString, QString> ajustesConocidos = {};
 };
 
 // Makes a form the open one and tells the window.

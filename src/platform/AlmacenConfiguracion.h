@@ -15,7 +15,8 @@
 namespace quertix {
 
 // What a path leads to (through links): nothing, or a file as the system describes it. Two are
-// equal when they are the same file with the same size and modification time.
+// equal when they are the same file with the same size, modification time, kind, permissions
+// and owner.
 struct IdentidadArchivo {
     bool existe = false;
     dev_t dispositivo = 0;
@@ -23,6 +24,7 @@ struct IdentidadArchivo {
     off_t tamano = 0;
     timespec modificado{};
     mode_t modo = 0;
+    uid_t propietario = 0;
     bool operator==(const IdentidadArchivo& otra) const;
 };
 
@@ -31,6 +33,9 @@ struct ValorConfiguracion {
     QString seccion;
     QString clave;
     QString valor;
+    // A value the run holds as it found it: it goes only where the store holds nothing under
+    // its key, so that what another run stored there since is kept.
+    bool soloSiFalta = false;
 };
 
 // The per-user settings store: text values by application, section and key. A value that
@@ -43,12 +48,24 @@ public:
     virtual bool escribir(const QString& aplicacion, const QString& seccion, const QString& clave,
                           const QString& valor) = 0;
     // Several values of one application, as the close stores them. A store that can write them
-    // all in one pass does so; this one hands each to escribir in turn, in their order, tries
-    // every one even after one fails or throws, and is false when any could not be stored.
+    // all in one pass does so; this one hands each to escribir in turn, in their order (a value
+    // soloSiFalta only when leer finds nothing under its key), tries every one even after one
+    // fails or throws, and is false when any could not be stored.
     virtual bool escribirVarios(const QString& aplicacion, const std::vector<ValorConfiguracion>& valores);
     // What the store has found that the user should hear of (a file set aside, a path it can
     // never write), each thing only the first time; empty when there is nothing new.
     virtual QString tomarAviso() { return QString(); }
+    // Why the last escribir or escribirVarios that returned false stored nothing, as one
+    // sentence for the user; empty when the store cannot tell, and after a write that worked.
+    virtual QString avisoDeFallo() const { return QString(); }
+    // What this run has to tell the user and no longer can, the window being on its way out: it
+    // waits for the next start, whose store hands it out with its first tomarAviso after reading
+    // the application's settings. Each call replaces what this store left before; an empty text
+    // takes it back. A store that keeps nothing between runs ignores it.
+    virtual void avisarAlArrancar(const QString& aplicacion, const QString& avisos) {
+        (void)aplicacion;
+        (void)avisos;
+    }
 };
 
 // An INI file per application in the user's configuration folder: XDG_CONFIG_HOME (or
@@ -69,6 +86,15 @@ public:
 // itself, untouched, as <name>.danado-<yyyyMMdd-HHmmss>[-n], never over an existing file, and
 // the next write starts a new file. It is found by the first read, or by the write when it was
 // put there afterwards; until it is set aside, nothing is written over it.
+//
+// A symbolic link at the path is followed only to a regular file of the user's own (the
+// effective user's): that file is read and replaced, and the link stays. A link to anything
+// else (a file of another user, a device, a folder, nothing at all) is never read nor written
+// through: the link itself is set aside as a damaged file is, and the next write starts anew.
+//
+// A batch writes nothing when every value in it is soloSiFalta and the file holds them all.
+// The notices kept for the next start live in the user's state folder (XDG_STATE_HOME, or
+// ~/.local/state), quertix/avisos/<application>-<process>-<n>.aviso, one file per store.
 class AlmacenQSettings : public AlmacenConfiguracion {
 public:
     static constexpr qint64 kTamanoMaximo = 1024 * 1024;
@@ -78,17 +104,25 @@ public:
                   const QString& valor) override;
     bool escribirVarios(const QString& aplicacion, const std::vector<ValorConfiguracion>& valores) override;
     QString tomarAviso() override;
+    QString avisoDeFallo() const override { return m_fallo; }
+    void avisarAlArrancar(const QString& aplicacion, const QString& avisos) override;
+
+    AlmacenQSettings();
 
     // The file an application's settings live in.
     static QString rutaArchivo(const QString& aplicacion);
+    // The folder of the notices that wait for the next start.
+    static QString carpetaAvisos();
 
 private:
-    enum class Defecto { Ninguno, NoEsConfiguracion, DemasiadoGrande };
+    enum class Defecto { Ninguno, NoEsConfiguracion, DemasiadoGrande, Enlace };
     struct Instantanea {
-        IdentidadArchivo identidad;
+        IdentidadArchivo identidad;      // of the file the path leads to
+        IdentidadArchivo enlace;         // of the path itself, when it is a symbolic link
+        QByteArray destino;              // the file the path leads to, through every link
         QMap<QString, QVariant> valores; // by "section/key", as QSettings read them
-        // A file that is not settings still at the path (it could not be set aside): it is
-        // neither read nor written over.
+        // A file that is not settings, or a link that is not followed, still at the path (it
+        // could not be set aside): it is neither read nor written over.
         Defecto defecto = Defecto::Ninguno;
     };
 
@@ -98,10 +132,17 @@ private:
     Instantanea* vigente(const QString& ruta, bool conCerrojo);
     void apartar(const QString& ruta, Instantanea& instantanea, bool conCerrojo);
     void avisar(const QString& aviso);
+    bool fallar(const QString& aviso);
+    // The notices earlier runs left for this start, once per application.
+    void recogerAvisos(const QString& aplicacion);
 
     std::map<QString, Instantanea> m_instantaneas; // by file
     QStringList m_avisos;                          // not handed out yet
     QSet<QString> m_avisosDados;
+    QSet<QString> m_avisosRecogidos; // applications whose waiting notices were taken
+    QString m_fallo;
+    QString m_nombreAvisos; // this store's file among the waiting notices: <process>-<n>
+    bool m_avisoDejado = false;
 };
 
 // The name the running program keeps its settings under: its file name without extension.

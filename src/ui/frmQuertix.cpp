@@ -1,6 +1,7 @@
 #include "ui/frmQuertix.h"
 
 #include "app/Arranque.h"
+#include "app/AvisoRespaldos.h"
 #include "app/ComandoGenerar.h"
 #include "app/ComandosApariencia.h"
 #include "app/ComandosArchivo.h"
@@ -203,6 +204,8 @@ void frmQuertix::arrancar() {
     g.carpetaDialogos = [this](const QString& carpeta) { m_cdGuardar.carpetaInicial = carpeta; };
     g.fuentePredeterminada = [] { FuentePredeterminada(); };
     EjecutarArranque(m_estado, m_servicios.carpetaPrograma, g);
+    // From here on, a close stores only what this run changes.
+    RecordarAjustes(*m_contexto);
 }
 
 void frmQuertix::cmdGenerar_Click() {
@@ -217,8 +220,9 @@ void frmQuertix::cmdGenerar_Click() {
 }
 
 void frmQuertix::guardarAjustes() {
-    GuardarAjustes(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
-    MostrarAvisoAlmacen(statusBar(), *m_servicios.almacen);
+    const QString aviso = GuardarAjustesAlCerrar(*m_contexto, *m_servicios.almacen, m_servicios.nombreAplicacion);
+    if (!aviso.isEmpty())
+        statusBar()->showMessage(aviso, 20000);
 }
 
 void frmQuertix::programarRecuperacion() {
@@ -237,6 +241,7 @@ void frmQuertix::terminarRecuperacion(bool conservar) {
 }
 
 void frmQuertix::ofrecerRecuperacion() {
+    AvisarRespaldosPendientes(*m_contexto, CarpetaRespaldos());
     if (const auto hallada = BuscarRecuperacion(m_recuperacion->carpeta()))
         OfrecerRecuperacion(*m_contexto, *hallada, *m_recuperacion);
 }

@@ -2,6 +2,7 @@
 #include "app/ComandosApariencia.h"
 #include "app/Configuracion.h"
 #include "support/ArchivosPrueba.h"
+#include "support/CapturaError.h"
 #include "support/VigiaCarpeta.h"
 
 #include <QDir>
@@ -73,10 +74,16 @@ private slots:
     void cierreSinPoderEscribir();
     void cadaNombreDeProgramaTieneLoSuyo();
     void unArranqueLeeUnaVezYUnCierreEscribeUnaVez();
+    void dosVentanasUnAlmacen_data();
+    void dosVentanasUnAlmacen();
+    void cierreQueNoGuardaLoDice_data();
+    void cierreQueNoGuardaLoDice();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<QTemporaryDir> m_estado;
     QByteArray m_xdgAnterior;
+    QByteArray m_estadoAnterior;
     QLocale m_idiomaAnterior;
 };
 
@@ -86,6 +93,11 @@ void TstConfiguracion::init() {
     QVERIFY(m_config->isValid());
     m_xdgAnterior = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
+    // And so do the notices a close leaves for the next start.
+    m_estado = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_estado->isValid());
+    m_estadoAnterior = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_estado->path()));
     m_idiomaAnterior = QLocale();
 }
 
@@ -95,7 +107,9 @@ void TstConfiguracion::cleanup() {
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", m_xdgAnterior);
+    qputenv("XDG_STATE_HOME", m_estadoAnterior);
     m_config.reset();
+    m_estado.reset();
 }
 
 void TstConfiguracion::lecturaDeCadaClave_data() {
@@ -195,11 +209,12 @@ void TstConfiguracion::ordenDeLecturaYEscritura() {
     QCOMPARE(almacen.valores.value("quertix/txtResultado/Font"), QString("Courier New"));
     QCOMPARE(almacen.valores.size(), 6);
 
-    // A store that refuses every value: all six are still tried, and the caller hears of it.
-    almacen.escrituras.clear();
-    almacen.falla = true;
-    QVERIFY(!GuardarConfiguracion(b.c, almacen, kApp));
-    QCOMPARE(almacen.escrituras.size(), 6);
+    // A store that holds nothing and refuses every value: all six are still tried, and the
+    // caller hears of it.
+    AlmacenMemoria rehusa;
+    rehusa.falla = true;
+    QVERIFY(!GuardarConfiguracion(b.c, rehusa, kApp));
+    QCOMPARE(rehusa.escrituras.size(), 6);
 }
 
 void TstConfiguracion::elCierreEsUnSoloLote() {
@@ -502,6 +517,161 @@ void TstConfiguracion::unArranqueLeeUnaVezYUnCierreEscribeUnaVez() {
     // The name waits in txtFont for the pane's first change, as at every start.
     QCOMPARE(Apariencia::de(siguiente), Apariencia::de(arranque).conFamilia("Arial"));
     QVERIFY(siguiente.estado.bFiltrarPegado);
+}
+
+namespace {
+
+// A window's side of the settings, over a store of its own on the shared folder.
+struct Ventana {
+    AlmacenQSettings almacen;
+    Banco b;
+    Ventana() {
+        CargarConfiguracion(b.c, almacen, kApp);
+        CargarOpciones(b.estado, almacen, kApp);
+        RecordarAjustes(b.c);
+    }
+    void cambiar(const QString& cambio) {
+        if (cambio == "predeterminado") {
+            FuentePredeterminada();
+            ComandoConfDefault(b.c);
+        } else if (cambio.startsWith("tamano ")) {
+            QFont f = b.txtResultado.fuente();
+            f.setPointSizeF(cambio.mid(7).toDouble());
+            b.txtResultado.fijarFuente(f);
+        } else if (cambio == "fondo") {
+            b.txtResultado.fijarColorFondo(ColorVB::rgb(10, 20, 30));
+        } else if (cambio == "filtrar") {
+            b.estado.bFiltrarPegado = false;
+        }
+    }
+    void cerrar() { QVERIFY(GuardarAjustes(b.c, almacen, kApp)); }
+};
+
+} // namespace
+
+void TstConfiguracion::dosVentanasUnAlmacen_data() {
+    // Each window changes one thing (or nothing) and closes; the second may have asked to close
+    // before the first did as well.
+    QTest::addColumn<QString>("cambioA");
+    QTest::addColumn<QString>("cambioB");
+    QTest::addColumn<bool>("bPidioCerrarAntes");
+    QTest::addColumn<Guardado>("esperado"); // what differs from the look both started with
+    const Guardado predeterminado{{"Font", "Arial"}, {"FontBold", "Verdadero"},    {"FontItalic", "Falso"},
+                                  {"FontSize", "9"}, {"FontColor", "-2147483643"}, {"BackColor", "4194304"}};
+    QTest::newRow("A vuelve a lo predeterminado y B, sin cambios, cierra despues") << "predeterminado"
+                                                                                   << "" << false << predeterminado;
+    Guardado conFiltro = predeterminado;
+    conFiltro.insert("FiltrarPegado", "Falso");
+    QTest::newRow("A vuelve a lo predeterminado y B cambia otra cosa") << "predeterminado"
+                                                                       << "filtrar" << false << conFiltro;
+    QTest::newRow("cada una cambia lo suyo")
+        << "tamano 20"
+        << "fondo" << false << Guardado{{"FontSize", "20"}, {"BackColor", "1971210"}};
+    QTest::newRow("las dos cambian lo mismo: queda lo del ultimo cierre")
+        << "tamano 20"
+        << "tamano 11" << false << Guardado{{"FontSize", "11"}};
+    QTest::newRow("B ya habia guardado su cambio: no repone lo que A cambio despues")
+        << "predeterminado"
+        << "fondo" << true << predeterminado;
+}
+
+void TstConfiguracion::dosVentanasUnAlmacen() {
+    QFETCH(QString, cambioA);
+    QFETCH(QString, cambioB);
+    QFETCH(bool, bPidioCerrarAntes);
+    QFETCH(Guardado, esperado);
+    const Guardado inicial{
+        {"Font", "Courier New"}, {"FontBold", "Falso"},     {"FontItalic", "Verdadero"},   {"FontSize", "14"},
+        {"FontColor", "255"},    {"BackColor", "16777215"}, {"FiltrarPegado", "Verdadero"}};
+    {
+        AlmacenQSettings antes;
+        std::vector<ValorConfiguracion> valores;
+        for (auto it = inicial.cbegin(); it != inicial.cend(); ++it)
+            valores.push_back({it.key() == "FiltrarPegado" ? SeccionOpciones() : kSeccion, it.key(), it.value()});
+        QVERIFY(antes.escribirVarios(kApp, valores));
+    }
+    Ventana a;
+    Ventana b;
+    QCOMPARE(b.b.txtResultado.nombreFuente(), QString("Courier New"));
+    b.cambiar(cambioB);
+    if (bPidioCerrarAntes)
+        b.cerrar();
+    a.cambiar(cambioA);
+    a.cerrar();
+    b.cerrar();
+
+    AlmacenQSettings despues;
+    for (auto it = inicial.cbegin(); it != inicial.cend(); ++it) {
+        const QString seccion = it.key() == "FiltrarPegado" ? SeccionOpciones() : kSeccion;
+        QCOMPARE(despues.leer(kApp, seccion, it.key()), esperado.value(it.key(), it.value()));
+    }
+}
+
+void TstConfiguracion::cierreQueNoGuardaLoDice_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("aviso"); // %1: the store's file, or the name the link was set aside as
+    QTest::newRow("archivo de solo lectura")
+        << "solo lectura"
+        << QStringLiteral("La configuración no se pudo guardar en %1: el archivo es de solo lectura.");
+    QTest::newRow("otro equipo lo esta escribiendo")
+        << "bloqueado"
+        << QStringLiteral("La configuración no se pudo guardar en %1: otro programa estaba escribiendo el archivo.");
+    QTest::newRow("puesto un enlace a lo que no es un archivo")
+        << "enlace"
+        << QStringLiteral("La configuración guardada era un enlace a /dev/null, que no es un archivo común: se apartó "
+                          "como %1 y se empezará una nueva.");
+}
+
+void TstConfiguracion::cierreQueNoGuardaLoDice() {
+    QFETCH(QString, caso);
+    QFETCH(QString, aviso);
+    const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
+    Escribir(ruta, "[txtResultado]\nFont=Courier New\n");
+    Ventana v;
+    if (caso == "solo lectura") {
+        QVERIFY(QFile::setPermissions(ruta, QFile::ReadOwner));
+    } else if (caso == "bloqueado") {
+        Escribir(ruta + ".lock", "4242\nquertix\notro-equipo\n");
+    } else {
+        QVERIFY(QFile::remove(ruta));
+        QVERIFY(QFile::link("/dev/null", ruta));
+    }
+    v.cambiar("predeterminado");
+    CapturaError error;
+    const QString dicho = GuardarAjustesAlCerrar(v.b.c, v.almacen, kApp);
+    const QByteArray enTerminal = error.texto();
+    const QStringList apartados =
+        QDir(m_config->path() + "/Quertix").entryList({"quertix.ini.danado-*"}, QDir::AllEntries | QDir::System);
+    const QString esperado = aviso.arg(caso == "enlace" ? apartados.value(0) : ruta);
+    // Said where the window would show it, on the terminal, and at the next start, once.
+    QCOMPARE(dicho, esperado);
+    QCOMPARE(QString::fromLocal8Bit(enTerminal), "quertix: " + esperado + "\n");
+    {
+        AlmacenQSettings siguiente;
+        siguiente.leer(kApp, kSeccion, "Font");
+        QCOMPARE(siguiente.tomarAviso(), esperado);
+        AlmacenQSettings otra;
+        otra.leer(kApp, kSeccion, "Font");
+        QCOMPARE(otra.tomarAviso(), QString());
+    }
+
+    // Another request of the same run that is stored, with nothing to say, takes back what a
+    // request before it left.
+    if (caso == "enlace")
+        return;
+    Ventana w;
+    w.cambiar("tamano 20");
+    QVERIFY(!GuardarAjustesAlCerrar(w.b.c, w.almacen, kApp).isEmpty());
+    if (caso == "solo lectura")
+        QVERIFY(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner));
+    else
+        QVERIFY(QFile::remove(ruta + ".lock"));
+    CapturaError nada;
+    QCOMPARE(GuardarAjustesAlCerrar(w.b.c, w.almacen, kApp), QString());
+    QCOMPARE(nada.texto(), QByteArray());
+    AlmacenQSettings siguiente;
+    QCOMPARE(siguiente.leer(kApp, kSeccion, "FontSize"), QString("20"));
+    QCOMPARE(siguiente.tomarAviso(), QString());
 }
 
 QTEST_MAIN(TstConfiguracion)

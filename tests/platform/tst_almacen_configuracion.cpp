@@ -99,6 +99,12 @@ private slots:
     void noAbreNiEscribeLoQueNoEsArchivo();
     void unLoteEsUnaEscrituraConLoAjeno();
     void loQueNoCabeNoSeEscribe();
+    void enlaceSoloAUnArchivoPropio_data();
+    void enlaceSoloAUnArchivoPropio();
+    void loQueNoCambioCedeAnteLoGuardado();
+    void cadaFalloDiceSuMotivo_data();
+    void cadaFalloDiceSuMotivo();
+    void avisosQueEsperanAlArranque();
 
 private:
     QString carpeta() const { return m_config->path() + QStringLiteral("/Quertix"); }
@@ -107,19 +113,27 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<QTemporaryDir> m_estado;
     QByteArray m_xdgAnterior;
+    QByteArray m_estadoAnterior;
 };
 
 void TstAlmacenConfiguracion::init() {
     m_config = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_config->isValid());
+    m_estado = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_config->isValid() && m_estado->isValid());
     m_xdgAnterior = qgetenv("XDG_CONFIG_HOME");
+    m_estadoAnterior = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
+    // The notices left for the next start, of this test only.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_estado->path()));
 }
 
 void TstAlmacenConfiguracion::cleanup() {
     qputenv("XDG_CONFIG_HOME", m_xdgAnterior);
+    qputenv("XDG_STATE_HOME", m_estadoAnterior);
     m_config.reset();
+    m_estado.reset();
 }
 
 void TstAlmacenConfiguracion::apartaLoQueNoEsConfiguracion_data() {
@@ -247,7 +261,6 @@ void TstAlmacenConfiguracion::noAbreNiEscribeLoQueNoEsArchivo_data() {
     QTest::addColumn<QString>("motivo");
     QTest::newRow("una carpeta") << "carpeta" << QStringLiteral("la ruta es una carpeta, no un archivo");
     QTest::newRow("una tuberia") << "fifo" << QStringLiteral("la ruta es una tubería (FIFO), no un archivo");
-    QTest::newRow("un enlace a /dev/null") << "enlace" << QStringLiteral("la ruta es un dispositivo, no un archivo");
 }
 
 void TstAlmacenConfiguracion::noAbreNiEscribeLoQueNoEsArchivo() {
@@ -258,10 +271,8 @@ void TstAlmacenConfiguracion::noAbreNiEscribeLoQueNoEsArchivo() {
     QVERIFY(QDir().mkpath(carpeta()));
     if (cosa == "carpeta")
         QVERIFY(QDir().mkpath(ruta));
-    else if (cosa == "fifo")
-        QCOMPARE(::mkfifo(nativa.constData(), 0600), 0);
     else
-        QCOMPARE(::symlink("/dev/null", nativa.constData()), 0);
+        QCOMPARE(::mkfifo(nativa.constData(), 0600), 0);
     VigiaCarpeta vigia(carpeta());
     QVERIFY(vigia.valida());
     const Destrabador destrabador(ruta);
@@ -272,6 +283,7 @@ void TstAlmacenConfiguracion::noAbreNiEscribeLoQueNoEsArchivo() {
     QCOMPARE(almacen.tomarAviso(), aviso);
     QVERIFY(!almacen.escribirVarios(kApp, ValoresDeCierre()));
     QCOMPARE(almacen.tomarAviso(), QString());
+    QCOMPARE(almacen.avisoDeFallo(), aviso);
 
     QVERIFY(!destrabador.hizoFalta());
     QCOMPARE(VigiaCarpeta::veces(vigia.eventos(), "quertix.ini", IN_OPEN), 0);
@@ -279,10 +291,8 @@ void TstAlmacenConfiguracion::noAbreNiEscribeLoQueNoEsArchivo() {
     QCOMPARE(::lstat(nativa.constData(), &datos), 0);
     if (cosa == "carpeta")
         QVERIFY(S_ISDIR(datos.st_mode));
-    else if (cosa == "fifo")
-        QVERIFY(S_ISFIFO(datos.st_mode));
     else
-        QCOMPARE(QFileInfo(ruta).symLinkTarget(), QString("/dev/null"));
+        QVERIFY(S_ISFIFO(datos.st_mode));
     QCOMPARE(QDir(carpeta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
              QStringList{"quertix.ini"});
 }
@@ -337,6 +347,194 @@ void TstAlmacenConfiguracion::loQueNoCabeNoSeEscribe() {
     QVERIFY(!almacen.escribir(kApp, "txtResultado", "Font", QString(AlmacenQSettings::kTamanoMaximo, 'w')));
     QCOMPARE(Contenido(ruta), antes);
     QCOMPARE(AlmacenQSettings().leer(kApp, "txtResultado", "Font"), QString("Arial"));
+}
+
+void TstAlmacenConfiguracion::enlaceSoloAUnArchivoPropio_data() {
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<bool>("puestoAlCorrer"); // found by the close's write, not by the first read
+    QTest::addColumn<QString>("motivo");      // empty: the link is followed
+    const QString ajeno = QStringLiteral("un archivo que no es suyo");
+    const QString noEsArchivo = QStringLiteral("que no es un archivo común");
+    const QString aNada = QStringLiteral("que no lleva a ningún archivo");
+    QTest::newRow("a un archivo propio: se lee y se escribe el archivo") << "propio" << false << QString();
+    QTest::newRow("a un archivo propio, puesto mientras corre") << "propio" << true << QString();
+    QTest::newRow("a un archivo de otro usuario") << "ajeno" << false << ajeno;
+    QTest::newRow("a un archivo de otro usuario, puesto mientras corre") << "ajeno" << true << ajeno;
+    QTest::newRow("a /dev/null") << "/dev/null" << false << noEsArchivo;
+    QTest::newRow("a una carpeta, puesto mientras corre") << "carpeta" << true << noEsArchivo;
+    QTest::newRow("roto: no se crea lo que nombra") << "roto" << false << aNada;
+    QTest::newRow("roto, puesto mientras corre") << "roto" << true << aNada;
+    QTest::newRow("a si mismo") << "bucle" << false << aNada;
+}
+
+void TstAlmacenConfiguracion::enlaceSoloAUnArchivoPropio() {
+    QFETCH(QString, destino);
+    QFETCH(bool, puestoAlCorrer);
+    QFETCH(QString, motivo);
+    const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
+    const QByteArray nativa = QFile::encodeName(ruta);
+    QVERIFY(QDir().mkpath(carpeta()));
+    QTemporaryDir fuera;
+    QString apunta = destino;
+    const QByteArray ajenos("[txtResultado]\nFont=Ajena\n");
+    if (destino == "propio" || destino == "ajeno") {
+        apunta = fuera.filePath("ajustes.ini");
+        Escribir(apunta, ajenos);
+        if (destino == "ajeno") {
+            // Run as root, the file is given away; otherwise one of the system's stands in.
+            if (::geteuid() == 0)
+                QCOMPARE(::chown(QFile::encodeName(apunta).constData(), 65534, 65534), 0);
+            else
+                apunta = "/etc/passwd";
+        }
+    } else if (destino == "carpeta") {
+        apunta = fuera.path();
+    } else if (destino == "roto") {
+        apunta = fuera.filePath("no-existe.ini");
+    } else if (destino == "bucle") {
+        apunta = ruta;
+    }
+    struct stat antes {};
+    const bool habia = ::stat(QFile::encodeName(apunta).constData(), &antes) == 0;
+    const QByteArray bytesAntes = habia && S_ISREG(antes.st_mode) ? Contenido(apunta) : QByteArray();
+
+    AlmacenQSettings almacen;
+    if (puestoAlCorrer) {
+        QVERIFY(almacen.escribirVarios(kApp, ValoresDeCierre()));
+        QCOMPARE(almacen.leer(kApp, "txtResultado", "Font"), QString("Courier New"));
+        QCOMPARE(::unlink(nativa.constData()), 0);
+    }
+    QCOMPARE(::symlink(QFile::encodeName(apunta).constData(), nativa.constData()), 0);
+    if (!puestoAlCorrer)
+        QCOMPARE(almacen.leer(kApp, "txtResultado", "Font"), motivo.isEmpty() ? QString("Ajena") : QString());
+    QVERIFY(almacen.escribirVarios(kApp, ValoresDeCierre("DejaVu Sans")));
+    LeeLosValores(ValoresDeCierre("DejaVu Sans"));
+
+    struct stat datos {};
+    QCOMPARE(::lstat(nativa.constData(), &datos), 0);
+    if (motivo.isEmpty()) {
+        // The link stays, and the file it leads to holds the settings.
+        QVERIFY(S_ISLNK(datos.st_mode));
+        QCOMPARE(QSettings(apunta, QSettings::IniFormat).value("txtResultado/Font").toString(), QString("DejaVu Sans"));
+        QCOMPARE(apartados(), QStringList());
+        QCOMPARE(almacen.tomarAviso(), QString());
+        return;
+    }
+    // The link itself is set aside, and a file of the store's own takes its place.
+    QVERIFY(S_ISREG(datos.st_mode));
+    const QStringList puestos = QDir(carpeta()).entryList({"quertix.ini.danado-*"}, QDir::AllEntries | QDir::System);
+    QCOMPARE(puestos.size(), 1);
+    const QString apartado = carpeta() + '/' + puestos.at(0);
+    QCOMPARE(QFile::symLinkTarget(apartado), QFileInfo(apunta).absoluteFilePath());
+    // What it led to is as it was, or still nothing (a link to itself led nowhere).
+    struct stat despues {};
+    if (destino != "bucle")
+        QCOMPARE(::stat(QFile::encodeName(apunta).constData(), &despues) == 0, habia);
+    if (habia && S_ISREG(antes.st_mode)) {
+        QCOMPARE(despues.st_ino, antes.st_ino);
+        QCOMPARE(despues.st_uid, antes.st_uid);
+        QCOMPARE(despues.st_mtim.tv_nsec, antes.st_mtim.tv_nsec);
+        QCOMPARE(Contenido(apunta), bytesAntes);
+    }
+    QCOMPARE(almacen.tomarAviso(),
+             QStringLiteral("La configuración guardada era un enlace a %1, %2: se apartó como %3 y se empezará una "
+                            "nueva.")
+                 .arg(apunta, motivo, puestos.at(0)));
+}
+
+void TstAlmacenConfiguracion::loQueNoCambioCedeAnteLoGuardado() {
+    // What another window stored after this store last looked.
+    const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
+    Escribir(ruta, "[txtResultado]\nFont=Otra\nFontSize=14\n");
+    const QString t = QStringLiteral("txtResultado");
+    AlmacenQSettings almacen;
+    QVERIFY(
+        almacen.escribirVarios(kApp, {{t, "Font", "Mia", true}, {t, "FontSize", "9"}, {t, "BackColor", "0", true}}));
+    const QSettings leido(ruta, QSettings::IniFormat);
+    QCOMPARE(leido.value("txtResultado/Font").toString(), QString("Otra"));
+    QCOMPARE(leido.value("txtResultado/FontSize").toString(), QString("9"));
+    QCOMPARE(leido.value("txtResultado/BackColor").toString(), QString("0")); // it held nothing there
+
+    // Nothing new: the file is not written at all.
+    const QByteArray escrito = Contenido(ruta);
+    VigiaCarpeta vigia(carpeta());
+    QVERIFY(vigia.valida());
+    QVERIFY(almacen.escribirVarios(kApp, {{t, "Font", "Mia", true}, {t, "FontSize", "9"}}));
+    QCOMPARE(VigiaCarpeta::veces(vigia.eventos(), "quertix.ini", IN_CREATE | IN_MOVED_TO | IN_MODIFY), 0);
+    QCOMPARE(Contenido(ruta), escrito);
+}
+
+void TstAlmacenConfiguracion::cadaFalloDiceSuMotivo_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("motivo"); // %1: the settings folder
+    QTest::newRow("solo lectura") << "solo lectura" << QStringLiteral("el archivo es de solo lectura");
+    QTest::newRow("otro equipo lo escribe")
+        << "bloqueado" << QStringLiteral("otro programa estaba escribiendo el archivo");
+    QTest::newRow("la carpeta de configuracion es un archivo")
+        << "carpeta es archivo" << QStringLiteral("no se pudo crear la carpeta %1");
+}
+
+void TstAlmacenConfiguracion::cadaFalloDiceSuMotivo() {
+    QFETCH(QString, caso);
+    QFETCH(QString, motivo);
+    const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
+    Escribir(ruta, "[txtResultado]\nFont=Arial\n");
+    if (caso == "solo lectura") {
+        QVERIFY(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::ReadGroup));
+    } else if (caso == "bloqueado") {
+        Escribir(ruta + ".lock", "4242\nquertix\notro-equipo\n");
+    } else {
+        QVERIFY(QDir(carpeta()).removeRecursively());
+        Escribir(carpeta(), "un archivo");
+    }
+    AlmacenQSettings almacen;
+    QVERIFY(!almacen.escribir(kApp, "txtResultado", "Font", "Courier New"));
+    QCOMPARE(almacen.avisoDeFallo(),
+             QStringLiteral("La configuración no se pudo guardar en %1: %2.").arg(ruta, motivo.arg(carpeta())));
+    // Mended, the next write works and has nothing to say.
+    if (caso == "solo lectura")
+        QVERIFY(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner));
+    else if (caso == "bloqueado")
+        QVERIFY(QFile::remove(ruta + ".lock"));
+    else
+        QVERIFY(QFile::remove(carpeta()));
+    QVERIFY(almacen.escribir(kApp, "txtResultado", "Font", "Courier New"));
+    QCOMPARE(almacen.avisoDeFallo(), QString());
+}
+
+void TstAlmacenConfiguracion::avisosQueEsperanAlArranque() {
+    {
+        AlmacenQSettings primero;
+        primero.avisarAlArrancar(kApp, "Primero.");
+        AlmacenQSettings segundo;
+        segundo.avisarAlArrancar(kApp, "Segundo.");
+        segundo.avisarAlArrancar(kApp, "Segundo, mejor dicho."); // in place of what it left
+        AlmacenQSettings tercero;
+        tercero.avisarAlArrancar(kApp, "Tercero.");
+        tercero.avisarAlArrancar(kApp, QString()); // taken back
+        AlmacenQSettings ajeno;
+        ajeno.avisarAlArrancar("otro-programa", "De otro programa.");
+    }
+    const QString carpetaAvisos = AlmacenQSettings::carpetaAvisos();
+    QCOMPARE(carpetaAvisos, m_estado->path() + "/quertix/avisos");
+    // They name the user's files: the folder is the user's alone.
+    QCOMPARE(QFileInfo(carpetaAvisos).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    AlmacenQSettings arranque;
+    QCOMPARE(arranque.tomarAviso(), QString()); // not before the settings are read
+    QCOMPARE(arranque.leer(kApp, "txtResultado", "Font"), QString());
+    const QString dicho = arranque.tomarAviso();
+    QVERIFY2(dicho == "Primero. Segundo, mejor dicho." || dicho == "Segundo, mejor dicho. Primero.", qPrintable(dicho));
+    QCOMPARE(arranque.tomarAviso(), QString());
+
+    // Told once; another program's stay for it.
+    AlmacenQSettings despues;
+    QCOMPARE(despues.leer(kApp, "txtResultado", "Font"), QString());
+    QCOMPARE(despues.tomarAviso(), QString());
+    QCOMPARE(QDir(carpetaAvisos).entryList(QDir::Files).size(), 1);
+    despues.leer("otro-programa", "txtResultado", "Font");
+    QCOMPARE(despues.tomarAviso(), QString("De otro programa."));
 }
 
 QTEST_GUILESS_MAIN(TstAlmacenConfiguracion)

@@ -42,7 +42,8 @@ void TstVentanaCierre::ordenDeCierre() {
     v.dialogos->archivos = {std::nullopt};
     QTest::keyClick(v.w.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(v.w->isVisible());
-    QCOMPARE(v.almacen->escrituras.size(), 14);
+    // Nothing changed since the first request stored the settings: nothing is written again.
+    QCOMPARE(v.almacen->escrituras.size(), 7);
     v.dialogos->respuestas = {Respuesta::No};
     v.w->despachar(v.w->boton(15));
     QVERIFY(!v.w->isVisible());
