@@ -155,9 +155,17 @@ void TerminarRecuperacion(const Contexto& c, GuardianRecuperacion& g, bool conse
     g.sellar();
 }
 
+QString PreguntaRecuperarAnticuada(const QDateTime& momento) {
+    return QStringLiteral("Quertix se cerró sin guardar el código generado.\r\n"
+                          "La copia que se pudo guardar es del %1 a las %2: el código generado después no se "
+                          "guardó porque la carpeta de estado estaba llena o no se podía escribir en ella.\r\n"
+                          "¿Desea recuperar esa copia?")
+        .arg(momento.toString(QStringLiteral("dd/MM/yyyy")), momento.toString(QStringLiteral("HH:mm:ss")));
+}
+
 bool OfrecerRecuperacion(Contexto& c, const RecuperacionHallada& hallada, GuardianRecuperacion& propia) {
-    const Respuesta r =
-        c.dialogos.mensaje({kPreguntaRecuperar, Icono::Pregunta, Botones::SiNo, Respuesta::Si, kTituloAtencion});
+    const QString pregunta = hallada.anticuada ? PreguntaRecuperarAnticuada(hallada.momento) : kPreguntaRecuperar;
+    const Respuesta r = c.dialogos.mensaje({pregunta, Icono::Pregunta, Botones::SiNo, Respuesta::Si, kTituloAtencion});
     if (r != Respuesta::Si) {
         DescartarRecuperacion(hallada.ruta);
         return false;

@@ -57,9 +57,13 @@ void TerminarRecuperacion(const Contexto& c, GuardianRecuperacion& g, bool conse
 
 inline const QString kPreguntaRecuperar =
     QStringLiteral("Quertix se cerró sin guardar el código generado.\r\n¿Desea recuperarlo?");
+// The question for a copy older than the pane was: when it was written, and why what came
+// after it is missing.
+QString PreguntaRecuperarAnticuada(const QDateTime& momento);
 
 // At start, with a recovery file that an earlier run left: asks (Atención, Yes/No, Yes first)
-// whether to restore it. Yes puts the pane's text and the names generated back as unsaved work
+// whether to restore it, saying when it was written if the code generated after it could not
+// be kept. Yes puts the pane's text and the names generated back as unsaved work
 // and hands them to this run's recovery file before the old one goes; No removes it. True when
 // the pane was restored.
 bool OfrecerRecuperacion(Contexto& c, const RecuperacionHallada& hallada, GuardianRecuperacion& propia);

@@ -150,6 +150,7 @@ std::optional<RecuperacionHallada> BuscarRecuperacion(const QString& carpeta) {
     struct Candidata {
         QString ruta;
         qint64 momento;
+        bool anticuada;
     };
     std::vector<Candidata> candidatas;
     while (const dirent* entrada = ::readdir(d)) {
@@ -160,7 +161,8 @@ std::optional<RecuperacionHallada> BuscarRecuperacion(const QString& carpeta) {
         struct stat datos {};
         if (::lstat(nativo(ruta).constData(), &datos) != 0 || !S_ISREG(datos.st_mode))
             continue;
-        candidatas.push_back({ruta, qint64(datos.st_mtim.tv_sec) * 1000000000 + datos.st_mtim.tv_nsec});
+        candidatas.push_back(
+            {ruta, qint64(datos.st_mtim.tv_sec) * 1000000000 + datos.st_mtim.tv_nsec, (datos.st_mode & S_IWUSR) == 0});
     }
     ::closedir(d);
     std::sort(candidatas.begin(), candidatas.end(),
@@ -177,7 +179,7 @@ std::optional<RecuperacionHallada> BuscarRecuperacion(const QString& carpeta) {
             ApartarComoDanado(c.ruta);
             continue;
         }
-        return RecuperacionHallada{c.ruta, *copia};
+        return RecuperacionHallada{c.ruta, *copia, c.anticuada, QDateTime::fromMSecsSinceEpoch(c.momento / 1000000)};
     }
     return std::nullopt;
 }
@@ -275,6 +277,8 @@ void GuardianRecuperacion::trabajar() {
         m_ocupado = true;
         l.unlock();
         const int error = pedido.quitar ? borrar() : escribir(pedido.copia);
+        if (error && !pedido.quitar)
+            marcarAnticuada();
         // Told once, until a write works again, and before anyone waiting hears it is done;
         // outside the lock, since the window may ask for something meanwhile.
         l.lock();
@@ -328,7 +332,30 @@ int GuardianRecuperacion::escribir(const CopiaRecuperacion& copia) {
     pedido.costuras = false;
     pedido.volcar = [&](int fd) { return escribirTodo(fd, bytes.constData(), bytes.size()); };
     const ResultadoReemplazo r = reemplazar(pedido);
-    return r.hecho() ? 0 : r.error;
+    if (!r.hecho())
+        return r.error;
+    struct stat datos {};
+    if (::lstat(pedido.destino.constData(), &datos) == 0)
+        m_escrito = std::pair<quint64, quint64>(datos.st_dev, datos.st_ino);
+    return 0;
+}
+
+// The copy on the disk is the last one that worked, and the pane has moved on: its owner's
+// write bit goes, which takes no room on a full disk and no right on the folder, and tells
+// the next start. A write that works later puts a new file in its place, writable again.
+void GuardianRecuperacion::marcarAnticuada() {
+    if (!m_escrito)
+        return;
+    const int fd = ::open(nativo(m_ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat datos {};
+    // Only the file that write left: one the failed write still renamed into place is the
+    // newest copy, not an older one.
+    if (::fstat(fd, &datos) == 0 && S_ISREG(datos.st_mode) &&
+        std::pair<quint64, quint64>(datos.st_dev, datos.st_ino) == *m_escrito)
+        (void)::fchmod(fd, S_IRUSR);
+    ::close(fd);
 }
 
 int GuardianRecuperacion::borrar() {

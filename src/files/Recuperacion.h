@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace quertix {
 
@@ -37,6 +39,10 @@ std::optional<CopiaRecuperacion> LeerRecuperacion(const QByteArray& bytes);
 struct RecuperacionHallada {
     QString ruta;
     CopiaRecuperacion copia;
+    // The run went on generating after this copy, and could not write what came later (its
+    // state folder full or unwritable): the copy is older than the pane was, as of `momento`.
+    bool anticuada = false;
+    QDateTime momento; // when the copy was written
 };
 
 // The newest recovery file of the folder whose program is no longer running, or nothing. One
@@ -95,6 +101,10 @@ private:
     const QString m_ruta;
     const QString m_rutaCerrojo;
     int m_cerrojo = -1; // only the worker touches it
+    // The file of the last write that worked (device and inode), also the worker's alone: a
+    // write that fails later leaves it in place, and marks it as older than the pane.
+    std::optional<std::pair<quint64, quint64>> m_escrito;
+    void marcarAnticuada();
 
     mutable std::mutex m_mutex;
     std::condition_variable m_aviso;

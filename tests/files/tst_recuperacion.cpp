@@ -65,6 +65,8 @@ private slots:
     void copiaQueNoSePuedeGuardar();
     void carpetaQueNoSeConfirma();
     void buscarLaMasNuevaDeUnaEjecucionTerminada();
+    void copiaQueQuedoAtrasSeDice_data();
+    void copiaQueQuedoAtrasSeDice();
 };
 
 void TstRecuperacion::idaYVuelta_data() {
@@ -253,6 +255,55 @@ void TstRecuperacion::buscarLaMasNuevaDeUnaEjecucionTerminada() {
     DescartarRecuperacion(hallada->ruta);
     QVERIFY(!QFile::exists(rutaNueva));
     QCOMPARE(BuscarRecuperacion(carpeta)->copia, vieja);
+}
+
+// A write that fails after one that worked (the folder full, or no longer writable: here a
+// folder stands where the new copy is made, which stops root too) leaves the older copy; the
+// next start finds it and knows that it is older than the pane was, and when it was written. A
+// write that fails after the copy took its name leaves the newest copy, which is not older; a
+// write that works again takes the mark away.
+void TstRecuperacion::copiaQueQuedoAtrasSeDice_data() {
+    QTest::addColumn<QString>("falla");    // "crear", "confirmar" or nothing
+    QTest::addColumn<bool>("despuesBien"); // one more write, which works, before the run ends
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("anticuada");
+    QTest::newRow("la copia nueva no se puede crear") << "crear" << false << "uno" << true;
+    QTest::newRow("nombre puesto, carpeta sin confirmar") << "confirmar" << false << "dos" << false;
+    QTest::newRow("falla y luego vuelve a funcionar") << "crear" << true << "tres" << false;
+    QTest::newRow("nada falla") << QString() << false << "dos" << false;
+}
+
+void TstRecuperacion::copiaQueQuedoAtrasSeDice() {
+    QFETCH(QString, falla);
+    QFETCH(bool, despuesBien);
+    QFETCH(QString, texto);
+    QFETCH(bool, anticuada);
+    QTemporaryDir dir;
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    {
+        GuardianRecuperacion g(dir.path());
+        g.guardar({"uno", {}});
+        QVERIFY(g.esperar());
+        const QString nueva = g.ruta().chopped(QString(".recuperacion").size()) + ".nuevo";
+        if (falla == "crear")
+            QVERIFY(QDir().mkdir(nueva));
+        {
+            FallosProgramados programa(falla == "confirmar" ? Fallos{{PasoArchivo::ConfirmarCarpeta, 1, EIO}}
+                                                            : Fallos{});
+            g.guardar({"dos", {}});
+            QCOMPARE(g.esperar(), falla.isEmpty());
+        }
+        if (despuesBien) {
+            QVERIFY(QDir().rmdir(nueva));
+            g.guardar({"tres", {}});
+            QVERIFY(g.esperar());
+        }
+    }
+    const auto hallada = BuscarRecuperacion(dir.path());
+    QVERIFY(hallada.has_value());
+    QCOMPARE(hallada->copia.texto, texto);
+    QCOMPARE(hallada->anticuada, anticuada);
+    QVERIFY(hallada->momento >= antes && hallada->momento <= QDateTime::currentDateTime().addSecs(1));
 }
 
 QTEST_APPLESS_MAIN(TstRecuperacion)

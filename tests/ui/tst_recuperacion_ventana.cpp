@@ -4,6 +4,7 @@
 #include "ui/CajaTextoRica.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -78,6 +79,7 @@ private slots:
     void ofrecidaAlArrancar_data();
     void ofrecidaAlArrancar();
     void noSeOfreceLaDeUnaVentanaAbierta();
+    void copiaAnticuadaDiceDeCuandoEs();
 };
 
 // Generated code reaches the file a short while later; a save takes it away, more code brings
@@ -238,6 +240,35 @@ void TstRecuperacionVentana::noSeOfreceLaDeUnaVentanaAbierta() {
     QTest::qWait(50);
     QCOMPARE(segunda.dialogos->mensajes.size(), 0);
     QVERIFY(leerUnica(estado.path()).has_value());
+}
+
+// A copy older than the pane was (what came after it could not be written) does not pass for
+// the whole work: the question says when it was written and why the rest is missing. Yes still
+// brings it back.
+void TstRecuperacionVentana::copiaAnticuadaDiceDeCuandoEs() {
+    QTemporaryDir estado;
+    const CopiaRecuperacion dejada{"Private Sub txtPrecio_KeyPress(KeyAscii As Integer)\r\nEnd Sub", {"txtprecio"}};
+    {
+        GuardianRecuperacion anterior(estado.path());
+        anterior.guardar(dejada);
+        QVERIFY(anterior.esperar());
+        // What the run leaves when a later write fails: its copy without the owner's write bit.
+        QVERIFY(QFile::setPermissions(anterior.ruta(), QFileDevice::ReadOwner));
+    }
+    const QString archivo = estado.filePath(recuperaciones(estado.path()).value(0));
+    const QDateTime momento = QFileInfo(archivo).lastModified();
+    Arranque a(estado.path(), {Respuesta::Si});
+    QTRY_COMPARE(a.dialogos->mensajes.size(), 1);
+    const Mensaje& m = a.dialogos->mensajes.first();
+    QCOMPARE(m.titulo, QString::fromUtf16(u"Atención"));
+    QCOMPARE(m.texto, QString::fromUtf16(u"Quertix se cerró sin guardar el código generado.\r\n"
+                                         u"La copia que se pudo guardar es del %1 a las %2: el código generado "
+                                         u"después no se guardó porque la carpeta de estado estaba llena o no se "
+                                         u"podía escribir en ella.\r\n¿Desea recuperar esa copia?")
+                          .arg(momento.toString("dd/MM/yyyy"), momento.toString("HH:mm:ss")));
+    QCOMPARE(m.botones, Botones::SiNo);
+    QCOMPARE(m.predeterminado, Respuesta::Si);
+    QCOMPARE(a.w->findChild<CajaTextoRica*>("txtResultado")->texto(), dejada.texto);
 }
 
 QTEST_MAIN(TstRecuperacionVentana)
