@@ -6,13 +6,16 @@
 # build runs: both must match. A prefix is complete only when its stamp file (.quertix-completo) is there;
 # the build goes to a scratch folder beside it and is renamed into place at the very end, so a killed build
 # leaves nothing that looks complete. When the cached prefix is complete, nothing is built.
+# The first build takes about 5 minutes on 15 cores and 23 minutes on 2 (45 CPU-minutes, 1 GB of memory);
+# the prefix is 97 MB (15 MB as tar.xz).
 #
 # Usage:  PREFIX=$(packaging/windows/qt-mingw.sh | tail -1)
 #   The last line printed on stdout is always the prefix; the progress goes to stderr.
 # Environment:
 #   QUERTIX_CACHE   folder of the cache (default ${XDG_CACHE_HOME:-$HOME/.cache}/quertix)
 #   QUERTIX_JOBS    parallel jobs of the build (default: all cores, nproc)
-#   QUERTIX_CONSERVAR_OBRA=1  keeps the source and build folders after a successful build
+#   QUERTIX_CONSERVAR_OBRA=1  keeps the source and build folders after a successful build (in
+#                   <prefix>.obra, which otherwise keeps only the logs of the last build)
 # Needs: root or sudo the first time, to install the Debian packages of paquetes.sh and, when apt has no
 # deb-src line for the archive qt6-base-dev comes from, to add one in a file of its own.
 #
@@ -140,7 +143,7 @@ if [ ! -f "$fuente/.quertix-fuente" ]; then
     mkdir -p "$obra/descarga"
     aviso "descargando el código de qt6-base $version_deb"
     (cd "$obra/descarga" && apt-get source -q --download-only "qt6-base=$version_deb" >&2)
-    dpkg-source --no-check -x "$obra/descarga"/qt6-base_*.dsc "$fuente.tmp" >&2
+    dpkg-source --no-check --no-copy -x "$obra/descarga"/qt6-base_*.dsc "$fuente.tmp" >&2
     touch "$fuente.tmp/.quertix-fuente"
     mv "$fuente.tmp" "$fuente"
 fi
