@@ -67,6 +67,7 @@ LecturaFormulario LeerFormularioCopiando(int fd, qint64 tope, const QString& rut
         }
         errorCopia = fuente.errorCopia;
     }
+    r.indexar();
     return r;
 }
 
