@@ -4,32 +4,11 @@
 #include "app/OfertaControles.h"
 #include "core/PanelOpciones.h"
 
-#include <QSet>
-
 #include <utility>
 
 namespace quertix {
 
 namespace {
-
-// What the form already declares for a name: every procedure "name_Event", as "_Event".
-QStringList DeclaradosPara(const LecturaFormulario& f, const QString& nombre) {
-    QStringList lista;
-    const QString prefijo = nombre + QLatin1Char('_');
-    for (const ProcedimientoFormulario& p : f.procedimientos)
-        if (p.nombre.size() > prefijo.size() && p.nombre.startsWith(prefijo, Qt::CaseInsensitive))
-            lista.append(p.nombre.mid(nombre.size()));
-    return lista;
-}
-
-QString DescripcionDataFormat(const ControlFormulario& c) {
-    QStringList partes;
-    if (c.tipoFormato)
-        partes << QStringLiteral("Type %1").arg(*c.tipoFormato);
-    if (!c.formato.isEmpty())
-        partes << QStringLiteral("Format \u00AB%1\u00BB").arg(c.formato);
-    return partes.join(QStringLiteral(", "));
-}
 
 // A name field of the batch: it holds the row's name or target and nothing more; the focus a
 // refusal would give it has no field to go to.
@@ -124,59 +103,6 @@ QStringList DestinosDelFormulario(const LecturaFormulario& lectura) {
     for (const ControlOfrecido& o : DestinosOfrecidos(lectura))
         nombres << o.nombre;
     return nombres;
-}
-
-QList<FilaFormulario> FilasDelFormulario(const LecturaFormulario& f, bool filtrarPegado) {
-    const QList<qsizetype> orden = f.ordenDeTabulacion();
-    QList<FilaFormulario> filas;
-    QSet<QString> vistos;
-    for (qsizetype posicion = 0; posicion < orden.size(); ++posicion) {
-        const ControlFormulario& c = f.controles.at(orden.at(posicion));
-        if (!c.esTextBox())
-            continue;
-        const QString clave = c.nombre.toCaseFolded();
-        if (vistos.contains(clave))
-            continue;
-        vistos.insert(clave);
-
-        FilaFormulario fila;
-        fila.nombre = c.nombre;
-        if (f.esArreglo(c.nombre))
-            for (const ControlFormulario& otro : f.controles)
-                if (otro.nombre.compare(c.nombre, Qt::CaseInsensitive) == 0)
-                    ++fila.miembros;
-        fila.contenedor = c.contenedor;
-        fila.declarados = DeclaradosPara(f, c.nombre);
-        fila.maxLength = c.maxLength;
-        fila.passwordChar = c.passwordChar;
-        fila.locked = c.locked;
-        fila.dataField = c.dataField;
-        fila.dataFormat = DescripcionDataFormat(c);
-        fila.adivinado = AdivinarTipo({c.nombre, !c.passwordChar.isEmpty(), c.tipoFormato, c.formato});
-        fila.eleccion.tipo = fila.adivinado.tipo;
-        fila.eleccion.filtrarPegado = filtrarPegado;
-
-        // The Enter target: the next control Tab stops at, past the rest of this row's own
-        // array. A target in an array would need its Index, which a name alone cannot give.
-        for (qsizetype j = posicion + 1; j < orden.size(); ++j) {
-            const ControlFormulario& siguiente = f.controles.at(orden.at(j));
-            if (siguiente.nombre.compare(c.nombre, Qt::CaseInsensitive) == 0 || siguiente.indice ||
-                !f.alcanzablePorTab(orden.at(j)))
-                continue;
-            fila.controlEnter = siguiente.nombre;
-            break;
-        }
-
-        if (f.declara(c.nombre + QLatin1String("_KeyPress")))
-            fila.motivoSinMarcar = QStringLiteral("Ya tiene ") + c.nombre + QStringLiteral("_KeyPress.");
-        else if (c.locked)
-            fila.motivoSinMarcar = QStringLiteral("Es Locked: el usuario no escribe en \u00E9l.");
-        else if (!fila.adivinado.tipo.conocido())
-            fila.motivoSinMarcar = QStringLiteral("No se pudo adivinar el tipo: elija uno.");
-        fila.generar = fila.motivoSinMarcar.isEmpty();
-        filas.append(fila);
-    }
-    return filas;
 }
 
 ResumenLote GenerarFilas(Contexto& c, QList<FilaFormulario>& filas) {
