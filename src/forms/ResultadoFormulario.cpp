@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <mutex>
 
 namespace quertix {
 
@@ -58,36 +59,73 @@ struct LecturaFormulario::IndiceNombres {
     QHash<QString, qsizetype> porProcedimiento;
 };
 
+// The index a reading asked for, made by the first lookup that needs it, whatever thread that is.
+struct LecturaFormulario::IndicePendiente {
+    std::once_flag hecho;
+    IndiceNombres indice;
+};
+
+namespace {
+
+// The key a name is looked up by: its case folded. Visual Basic names are nearly always ASCII,
+// and most already lowercase in part: those are folded here without Qt's full Unicode tables
+// (which cost most of a large form's reading), and one without capitals is shared as it is.
+QString clavePlegada(const QString& nombre) {
+    const char16_t* c = reinterpret_cast<const char16_t*>(nombre.constData());
+    const qsizetype n = nombre.size();
+    bool mayusculas = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i] >= 0x80)
+            return nombre.toCaseFolded();
+        mayusculas = mayusculas || (c[i] >= u'A' && c[i] <= u'Z');
+    }
+    if (!mayusculas)
+        return nombre;
+    QString r(n, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(r.data());
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = (c[i] >= u'A' && c[i] <= u'Z') ? char16_t(c[i] + 32) : c[i];
+    return r;
+}
+
+} // namespace
+
 void LecturaFormulario::indexar() {
-    auto indice = std::make_shared<IndiceNombres>();
-    indice->controles = controles.size();
-    indice->procedimientos = procedimientos.size();
-    indice->porControl.reserve(controles.size());
-    for (qsizetype i = 0; i < controles.size(); ++i) {
-        const ControlFormulario& c = controles.at(i);
-        auto it = indice->porControl.find(c.nombre.toCaseFolded());
-        if (it == indice->porControl.end())
-            it = indice->porControl.insert(c.nombre.toCaseFolded(), {i, false});
-        it->arreglo = it->arreglo || c.indice.has_value();
-    }
-    indice->porProcedimiento.reserve(procedimientos.size());
-    for (qsizetype i = 0; i < procedimientos.size(); ++i) {
-        const QString clave = procedimientos.at(i).nombre.toCaseFolded();
-        if (!indice->porProcedimiento.contains(clave))
-            indice->porProcedimiento.insert(clave, i);
-    }
-    m_indice = std::move(indice);
+    m_indice = std::make_shared<IndicePendiente>();
 }
 
 const LecturaFormulario::IndiceNombres* LecturaFormulario::indiceVigente() const {
-    if (!m_indice || m_indice->controles != controles.size() || m_indice->procedimientos != procedimientos.size())
+    if (!m_indice)
         return nullptr;
-    return m_indice.get();
+    std::call_once(m_indice->hecho, [this] {
+        IndiceNombres& indice = m_indice->indice;
+        indice.controles = controles.size();
+        indice.procedimientos = procedimientos.size();
+        indice.porControl.reserve(controles.size());
+        for (qsizetype i = 0; i < controles.size(); ++i) {
+            const ControlFormulario& c = controles.at(i);
+            const QString clave = clavePlegada(c.nombre);
+            auto it = indice.porControl.find(clave);
+            if (it == indice.porControl.end())
+                it = indice.porControl.insert(clave, {i, false});
+            it->arreglo = it->arreglo || c.indice.has_value();
+        }
+        indice.porProcedimiento.reserve(procedimientos.size());
+        for (qsizetype i = 0; i < procedimientos.size(); ++i) {
+            const QString clave = clavePlegada(procedimientos.at(i).nombre);
+            if (!indice.porProcedimiento.contains(clave))
+                indice.porProcedimiento.insert(clave, i);
+        }
+    });
+    const IndiceNombres& indice = m_indice->indice;
+    if (indice.controles != controles.size() || indice.procedimientos != procedimientos.size())
+        return nullptr;
+    return &indice;
 }
 
 const ControlFormulario* LecturaFormulario::control(const QString& nombreControl) const {
     if (const IndiceNombres* indice = indiceVigente()) {
-        const auto it = indice->porControl.constFind(nombreControl.toCaseFolded());
+        const auto it = indice->porControl.constFind(clavePlegada(nombreControl));
         return it == indice->porControl.cend() ? nullptr : &controles.at(it->primero);
     }
     for (const auto& c : controles) {
@@ -99,7 +137,7 @@ const ControlFormulario* LecturaFormulario::control(const QString& nombreControl
 
 bool LecturaFormulario::esArreglo(const QString& nombreControl) const {
     if (const IndiceNombres* indice = indiceVigente())
-        return indice->porControl.value(nombreControl.toCaseFolded()).arreglo;
+        return indice->porControl.value(clavePlegada(nombreControl)).arreglo;
     for (const auto& c : controles) {
         if (c.indice && igualesSinMayusculas(c.nombre, nombreControl))
             return true;
@@ -109,7 +147,7 @@ bool LecturaFormulario::esArreglo(const QString& nombreControl) const {
 
 const ProcedimientoFormulario* LecturaFormulario::procedimiento(const QString& nombreProcedimiento) const {
     if (const IndiceNombres* indice = indiceVigente()) {
-        const auto it = indice->porProcedimiento.constFind(nombreProcedimiento.toCaseFolded());
+        const auto it = indice->porProcedimiento.constFind(clavePlegada(nombreProcedimiento));
         return it == indice->porProcedimiento.cend() ? nullptr : &procedimientos.at(*it);
     }
     for (const auto& p : procedimientos) {

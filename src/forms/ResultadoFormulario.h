@@ -92,8 +92,9 @@ struct LecturaFormulario {
     bool terminaConSalto = false; // whether the last line read has its line break
 
     // Names are compared as Visual Basic compares them, without regard to case. The reader
-    // indexes the names once, when it is done (indexar()), and the lookups answer from the
-    // index: a form of many thousand controls is offered, checked and generated for at the
+    // asks for an index of the names when it is done (indexar()); it is made once, on the first
+    // lookup, so a reading nobody looks names up in (a merge's, a check's) costs nothing more,
+    // and the lookups answer from it: a form of many thousand controls is offered, checked and generated for at the
     // cost of its lists, not of their square. A reading put together by hand, or one whose
     // lists grew after the index was made, is looked up by walking the lists.
 
@@ -127,8 +128,9 @@ struct LecturaFormulario {
 
 private:
     struct IndiceNombres;
-    // Shared by the copies of a reading: it is never changed once made.
-    std::shared_ptr<const IndiceNombres> m_indice;
+    struct IndicePendiente;
+    // Shared by the copies of a reading: made once, on the first lookup, and never changed.
+    std::shared_ptr<IndicePendiente> m_indice;
     const IndiceNombres* indiceVigente() const;
 };
 
