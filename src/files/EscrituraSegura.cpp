@@ -4,6 +4,8 @@
 #include "files/Recuperacion.h"
 #include "platform/ReemplazoAtomico.h"
 
+#include <cerrno>
+
 namespace quertix::archivos {
 
 namespace {
@@ -31,7 +33,7 @@ QString motivoSinWindows1252(QStringView texto) {
         .arg(linea);
 }
 
-int escribirTextoComo(int fd, QStringView texto, bool utf8, bool soloLf) {
+int escribirTextoComo(int fd, QStringView texto, bool utf8, bool soloLf, const AvanceArchivo& avance, qint64 antes) {
     std::vector<char16_t> lineas;
     std::vector<char> bloque;
     for (qsizetype inicio = 0; inicio < texto.size();) {
@@ -62,6 +64,8 @@ int escribirTextoComo(int fd, QStringView texto, bool utf8, bool soloLf) {
                 return e;
         }
         inicio = fin;
+        if (avance && !avance(antes + inicio, antes + texto.size()))
+            return ECANCELED;
     }
     return 0;
 }

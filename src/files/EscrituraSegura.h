@@ -25,7 +25,10 @@ constexpr int kSinByte = -1;
 int escribirTexto1252(int fd, QStringView texto);
 // The same as UTF-8 (utf8) or as Windows-1252, with each CR LF of the text written as LF alone
 // (soloLf) or as it is: the bytes BytesDelAnexo gives, through the same small buffer.
-int escribirTextoComo(int fd, QStringView texto, bool utf8, bool soloLf);
+// `avance`, when given, hears after each block how many characters are written, plus `antes`,
+// of the text's length plus `antes`; its no stops the write with ECANCELED.
+int escribirTextoComo(int fd, QStringView texto, bool utf8, bool soloLf, const AvanceArchivo& avance = {},
+                      qint64 antes = 0);
 
 // Atomic replacement of a file by the one protocol (platform/ReemplazoAtomico.h) with a hidden
 // temporary beside it: the refusals GuardarTexto documents, the replaced file's owner and

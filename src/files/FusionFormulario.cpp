@@ -58,7 +58,7 @@ constexpr int kTextoNoRepresentable = -4;
 // The merge with the text known beforehand (`decidir` null: the form is copied, not read) or
 // decided on the form as it is read in the same pass as its copy.
 ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const DecidirFusion* decidir,
-                         LecturaFormulario* lectura) {
+                         LecturaFormulario* lectura, const AvanceArchivo& avance) {
     const auto error = [](const QString& motivo) { return ResultadoFusion{DesenlaceFusion::ErrorCopia, motivo}; };
 
     const QByteArray nRuta = nativo(ruta);
@@ -124,13 +124,26 @@ ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const Decidir
         motivoTexto = decision.forma.utf8 ? QString() : motivoSinWindows1252(decision.texto);
         return motivoTexto.isEmpty() ? 0 : kTextoNoRepresentable;
     };
+    // What is read of the form, then written of the new part, told to the caller, who may stop
+    // it: nothing is in place before the end, so a stop leaves the form as it was.
+    bool cancelada = false;
+    qint64 leidos = 0;
+    const AvanceArchivo seguir = [&](qint64 hecho, qint64 total) {
+        cancelada = cancelada || !avance(hecho, total);
+        return !cancelada;
+    };
+    const AvanceArchivo alAnexar = avance ? seguir : AvanceArchivo();
+    const auto leido = [&](qint64 n) {
+        leidos += n;
+        return avance && !seguir(leidos, formulario.st_size) ? ECANCELED : 0;
+    };
     const auto anexar = [&](int destino, bool mirarDespues) {
         const FormaDelAnexo& forma = decision.forma;
         const QByteArray salto = forma.soloLf ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r\n");
         const QByteArray banner = salto + kBannerQuertix.toLatin1() + salto;
         int e = escribirTodo(destino, banner.constData(), banner.size());
         if (!e)
-            e = escribirTextoComo(destino, decision.texto, forma.utf8, forma.soloLf);
+            e = escribirTextoComo(destino, decision.texto, forma.utf8, forma.soloLf, alAnexar, formulario.st_size);
         if (e == kSinByte) // the text was checked above; never so
             e = EILSEQ;
         if (!e && mirarDespues && cambio())
@@ -143,8 +156,9 @@ ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const Decidir
             e = copiarContenido(origen, copia, formulario.st_size);
         } else {
             // One pass: each piece the reader takes is written to the copy too.
-            const std::function<int(const char*, qint64)> copiar = [copia](const char* datos, qint64 n) {
-                return escribirTodo(copia, datos, n);
+            const std::function<int(const char*, qint64)> copiar = [&](const char* datos, qint64 n) {
+                const int e = escribirTodo(copia, datos, n);
+                return e ? e : leido(n);
             };
             *lectura = LeerFormularioCopiando(origen, formulario.st_size, ruta, copiar, e);
             if (!e)
@@ -157,7 +171,7 @@ ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const Decidir
         if (cambio())
             return kCambioDuranteLaFusion;
         if (decidir) {
-            const std::function<int(const char*, qint64)> nada = [](const char*, qint64) { return 0; };
+            const std::function<int(const char*, qint64)> nada = [&](const char*, qint64 n) { return leido(n); };
             int e = 0;
             *lectura = LeerFormularioCopiando(origen, formulario.st_size, ruta, nada, e);
             if (!e)
@@ -183,6 +197,8 @@ ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const Decidir
         ::close(origen);
     if (r.hecho())
         return {DesenlaceFusion::Extendido, QString()};
+    if (cancelada && r.error == ECANCELED)
+        return {DesenlaceFusion::Cancelada, QString()};
     if (!r.motivo.isEmpty())
         return error(r.motivo);
     if (r.error == kDetenidaPorLaDecision)
@@ -213,12 +229,12 @@ ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const Decidir
 } // namespace
 
 ResultadoFusion FusionarFormulario(const QString& ruta, const QString& texto, const FormaDelAnexo& forma) {
-    return fusionar(ruta, {true, texto, forma}, nullptr, nullptr);
+    return fusionar(ruta, {true, texto, forma}, nullptr, nullptr, {});
 }
 
-ResultadoFusion FusionarFormularioLeyendo(const QString& ruta, const DecidirFusion& decidir,
-                                          LecturaFormulario& lectura) {
-    return fusionar(ruta, {}, &decidir, &lectura);
+ResultadoFusion FusionarFormularioLeyendo(const QString& ruta, const DecidirFusion& decidir, LecturaFormulario& lectura,
+                                          const AvanceArchivo& avance) {
+    return fusionar(ruta, {}, &decidir, &lectura, avance);
 }
 
 } // namespace quertix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/ResultadoArchivo.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -62,6 +64,7 @@ enum class DesenlaceFusion {
     ErrorCopia,           // the form file could not be extended; it is as it was
     TextoNoRepresentable, // a Windows-1252 form, and a character of the text it lacks; nothing touched
     Detenida,             // the caller decided on the form as read not to append; nothing touched
+    Cancelada,            // the caller's Avance stopped the merge; nothing touched
 };
 
 struct ResultadoFusion {
@@ -101,8 +104,10 @@ using DecidirFusion = std::function<DecisionFusion(const LecturaFormulario&)>;
 // The same merge reading the form once: its bytes are read and copied in one pass, and
 // `decidir` then says from that reading (left in `lectura`) what to append, before anything
 // is renamed into place. A form that cannot be read ends as Detenida only if `decidir` says
-// so; it sees the reading's error.
-ResultadoFusion FusionarFormularioLeyendo(const QString& ruta, const DecidirFusion& decidir,
-                                          LecturaFormulario& lectura);
+// so; it sees the reading's error. `avance` hears, on the merge's thread, how many bytes are
+// read of the form and then written of the new part, of both; its no ends the merge as
+// Cancelada, with the form file as it was and no copy left.
+ResultadoFusion FusionarFormularioLeyendo(const QString& ruta, const DecidirFusion& decidir, LecturaFormulario& lectura,
+                                          const AvanceArchivo& avance = {});
 
 } // namespace quertix

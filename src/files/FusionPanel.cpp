@@ -32,6 +32,10 @@ Mensaje MensajeNoSeGuardo(const QString& ruta, const QString& motivo) {
             kTituloAtencion};
 }
 
+Mensaje MensajeCancelado(const QString& ruta, const QString& texto) {
+    return {texto + kCrLf + ruta, Icono::Informacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion};
+}
+
 Mensaje MensajeProcedimientosRepetidos(const QString& formulario, const QStringList& procedimientos) {
     const bool uno = procedimientos.size() == 1;
     return {
@@ -157,7 +161,7 @@ Anexo AnexoDelPanel(const QString& codigo, const LecturaFormulario& formulario) 
 
 } // namespace
 
-FusionDelPanel FusionarPanel(const QString& ruta, const QString& codigo) {
+FusionDelPanel FusionarPanel(const QString& ruta, const QString& codigo, const AvanceArchivo& avance) {
     FusionDelPanel f;
     if (!QFileInfo(ruta).isFile()) {
         f.desenlace = DesenlacePanel::ArchivoIncorrecto;
@@ -180,9 +184,13 @@ FusionDelPanel FusionarPanel(const QString& ruta, const QString& codigo) {
         forma = FormaDelFormulario(lectura);
         return DecisionFusion{true, anexo.texto, forma};
     };
-    const auto r = FusionarFormularioLeyendo(ruta, decidir, f.lectura);
+    const auto r = FusionarFormularioLeyendo(ruta, decidir, f.lectura, avance);
     f.yaEstaban = anexo.yaEstaban;
     f.repetidos = anexo.repetidos;
+    if (r.desenlace == DesenlaceFusion::Cancelada) {
+        f.desenlace = DesenlacePanel::Cancelado;
+        return f;
+    }
     if (r.desenlace == DesenlaceFusion::Detenida) {
         if (!f.lectura.ok) {
             f.desenlace = DesenlacePanel::Ilegible;
@@ -223,6 +231,7 @@ FusionDelPanel FusionarPanel(const QString& ruta, const QString& codigo) {
         f.desenlace = DesenlacePanel::TextoNoRepresentable;
         return f;
     case DesenlaceFusion::Detenida:
+    case DesenlaceFusion::Cancelada:
         return f;
     }
     return f;
@@ -249,6 +258,8 @@ Mensaje MensajeDeFusion(const QString& ruta, const FusionDelPanel& f) {
                 Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion};
     case DesenlacePanel::TextoNoRepresentable:
         return MensajeNoSeGuardo(ruta, f.motivo);
+    case DesenlacePanel::Cancelado:
+        return MensajeCancelado(ruta, kFusionCancelada);
     }
     return {kArchivoIncorrecto, Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion};
 }

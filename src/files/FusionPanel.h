@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/ResultadoArchivo.h"
 #include "forms/ResultadoFormulario.h"
 #include "platform/Dialogos.h"
 
@@ -14,7 +15,13 @@ inline const QString kArchivoIncorrecto = QStringLiteral("El archivo seleccionad
 inline const QString kErrorCopia = QStringLiteral("Error al copiar el archivo");
 inline const QString kFormularioExtendido = QStringLiteral("Se adicionó correctamente el Código al Formulario ");
 inline const QString kNoSeGuardo = QStringLiteral("No se pudo guardar el archivo.");
+// What a merge or a save stopped by the user says: the file is exactly as it was.
+inline const QString kFusionCancelada =
+    QStringLiteral("Se canceló la adición del código; el formulario no se modificó.");
+inline const QString kGuardadoCancelado = QStringLiteral("Se canceló el guardado; el archivo no se modificó.");
 
+// The message of a merge or a save the user cancelled, naming the file.
+Mensaje MensajeCancelado(const QString& ruta, const QString& texto);
 // The message of a write that failed: what, where and why. The command that shows it then
 // stops as if its dialog had been cancelled, so nothing that depends on the save happens.
 Mensaje MensajeNoSeGuardo(const QString& ruta, const QString& motivo);
@@ -35,6 +42,7 @@ enum class DesenlacePanel {
     ArchivoIncorrecto,    // the path names no existing regular file
     ErrorCopia,           // the form could not be extended; it is as it was
     TextoNoRepresentable, // a Windows-1252 form, and a character of the code it lacks; nothing touched
+    Cancelado,            // stopped by the caller's Avance before the end; nothing touched
 };
 
 struct FusionDelPanel {
@@ -55,8 +63,9 @@ struct FusionDelPanel {
 // Appends code (handlers, lines joined with CR LF, as the pane holds them) to the form file. The
 // file must be one the form reader takes; a procedure it holds with the same text is left out,
 // one it holds with another text stops the merge with nothing written. The rest is
-// FusionarFormulario, in the form's own line breaks and encoding.
-FusionDelPanel FusionarPanel(const QString& ruta, const QString& codigo);
+// FusionarFormulario, in the form's own line breaks and encoding. `avance` hears how far the
+// merge is (FusionarFormularioLeyendo); its no ends it as Cancelado, the form as it was.
+FusionDelPanel FusionarPanel(const QString& ruta, const QString& codigo, const AvanceArchivo& avance = {});
 
 // What the user is told of a merge into the form at that path.
 Mensaje MensajeDeFusion(const QString& ruta, const FusionDelPanel& fusion);

@@ -14,12 +14,17 @@ namespace quertix {
 
 using namespace archivos;
 
-ResultadoArchivo GuardarTexto(const QString& texto, const QString& ruta) {
+ResultadoArchivo GuardarTexto(const QString& texto, const QString& ruta, const AvanceArchivo& avance) {
     // The text is checked as it is written, in one reading: a character without a byte stops
-    // the write, and the new file, never put in place, goes with it.
+    // the write, and the new file, never put in place, goes with it; so does a cancel.
     bool sinByte = false;
+    bool cancelado = false;
+    const AvanceArchivo seguir = [&](qint64 hecho, qint64 total) {
+        cancelado = !avance(hecho, total);
+        return !cancelado;
+    };
     const auto r = reemplazarAtomico(ruta, [&](int fd) {
-        const int e = escribirTexto1252(fd, texto);
+        const int e = escribirTextoComo(fd, texto, false, false, avance ? seguir : AvanceArchivo());
         if (e == kSinByte) {
             sinByte = true;
             return EILSEQ;
@@ -28,6 +33,8 @@ ResultadoArchivo GuardarTexto(const QString& texto, const QString& ruta) {
     });
     if (sinByte)
         return ResultadoArchivo::fallo(motivoSinWindows1252(texto));
+    if (cancelado && !r)
+        return ResultadoArchivo::cancelada();
     return r;
 }
 

@@ -19,7 +19,10 @@ namespace quertix {
 //   (the superuser included, who would otherwise pass every permission check), or one the
 //   system does not let us write;
 // - a folder that is missing or read-only in the same sense.
-ResultadoArchivo GuardarTexto(const QString& texto, const QString& ruta);
+//
+// `avance` hears how many characters are written, of how many; when it answers no, the write
+// stops, the new file goes and the old one stays exactly as it was: the result is `cancelado`.
+ResultadoArchivo GuardarTexto(const QString& texto, const QString& ruta, const AvanceArchivo& avance = {});
 
 // A write past the user's file-size limit (ulimit -f) kills the process with SIGXFSZ unless
 // the signal is ignored; ignored, the write fails with EFBIG and is told like any other

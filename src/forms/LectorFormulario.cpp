@@ -18,7 +18,44 @@ namespace quertix {
 
 using namespace lectura;
 
+namespace {
+
+// The file as the reader's source, each piece told to the caller, who may stop the reading.
+class FuenteConAvance : public Fuente {
+public:
+    FuenteConAvance(int fd, qint64 total, const std::function<bool(qint64, qint64)>& avance)
+        : m_fuente(fd), m_total(total), m_avance(avance) {}
+    qint64 leer(char* destino, qint64 cuantos) override {
+        const qint64 n = m_fuente.leer(destino, cuantos);
+        if (n > 0) {
+            m_hecho += n;
+            if (!m_avance(m_hecho, qMax(m_total, m_hecho))) {
+                cancelada = true;
+                return -1;
+            }
+        }
+        return n;
+    }
+    QString motivo() const override { return cancelada ? QStringLiteral("se canceló la lectura") : m_fuente.motivo(); }
+    bool cancelada = false;
+
+private:
+    FuenteDescriptor m_fuente;
+    qint64 m_total;
+    qint64 m_hecho = 0;
+    const std::function<bool(qint64, qint64)>& m_avance;
+};
+
+} // namespace
+
 LecturaFormulario LeerFormulario(const QString& ruta) {
+    bool cancelada = false;
+    return LeerFormulario(ruta, {}, cancelada);
+}
+
+LecturaFormulario LeerFormulario(const QString& ruta, const std::function<bool(qint64, qint64)>& avance,
+                                 bool& cancelada) {
+    cancelada = false;
     LecturaFormulario r;
     Analizador a(r, ruta);
     if (ruta.isEmpty()) {
@@ -49,8 +86,14 @@ LecturaFormulario LeerFormulario(const QString& ruta) {
         ::close(fd);
         return r;
     }
-    FuenteDescriptor fuente(fd);
-    leerLineas(fuente, a);
+    if (avance) {
+        FuenteConAvance fuente(fd, datos.st_size, avance);
+        leerLineas(fuente, a);
+        cancelada = fuente.cancelada;
+    } else {
+        FuenteDescriptor fuente(fd);
+        leerLineas(fuente, a);
+    }
     ::close(fd);
     r.indexar();
     return r;

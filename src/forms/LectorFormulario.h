@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QIODevice;
 
 namespace quertix {
@@ -14,6 +16,10 @@ namespace quertix {
 // existing regular file (a folder, a device, a FIFO) is refused without being opened for
 // reading, so a FIFO cannot hang the caller.
 LecturaFormulario LeerFormulario(const QString& ruta);
+// The same, telling `avance` after each piece how many bytes are read of the file's size; its
+// no stops the reading, and the answer is then a reading that is not ok, with `cancelada` set.
+LecturaFormulario LeerFormulario(const QString& ruta, const std::function<bool(qint64 hecho, qint64 total)>& avance,
+                                 bool& cancelada);
 
 // The code part alone (no description before it), read with the same rules: what a piece of
 // code, such as the result pane, would add to a form. The text is read as UTF-8 with its own
