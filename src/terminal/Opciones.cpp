@@ -78,4 +78,15 @@ QString ParaTerminal(const QString& texto) {
     return t;
 }
 
+RechazoNombre RechazoDelNombre(const QString& nombre) {
+    if (nombre.size() > kLargoMaximoNombre)
+        return RechazoNombre::Largo;
+    for (const QChar c : nombre)
+        if (!EnAlfabeto(c))
+            return RechazoNombre::Alfabeto;
+    if (!nombre.isEmpty() && !EsLetraInicial(nombre.at(0)))
+        return RechazoNombre::LetraInicial;
+    return RechazoNombre::Ninguno;
+}
+
 } // namespace quertix::terminal

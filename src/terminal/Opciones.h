@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CamposNombre.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -34,5 +36,8 @@ QString Plano(const QString& texto);
 
 // A message of the window's, for a terminal: its CR LF breaks as the terminal's.
 QString ParaTerminal(const QString& texto);
+
+// What the name field would refuse of a name typed in full, with the field's own reasons.
+RechazoNombre RechazoDelNombre(const QString& nombre);
 
 } // namespace quertix::terminal

@@ -34,6 +34,9 @@ RespuestaTerminal EjecutarOrden(const QStringList& argumentos);
 
 // "quertix generar ...": one handler to standard output, or merged into a form (--formulario).
 RespuestaTerminal OrdenGenerar(const QStringList& opciones);
+// "quertix formulario FORMULARIO": every TextBox of a form at once, as the whole-form dialog
+// guesses them or as a rules file says, merged into it (or only said, with --simular).
+RespuestaTerminal OrdenFormulario(const QStringList& opciones);
 // "quertix revisar RUTA...": which TextBoxes of forms, projects and folders have which handlers.
 RespuestaTerminal OrdenRevisar(const QStringList& opciones);
 
