@@ -1,6 +1,7 @@
 #include "app/ComandosArchivo.h"
 
 #include "app/AyudasComandos.h"
+#include "app/TrabajoLargo.h"
 #include "files/FusionPanel.h"
 
 #include <QDir>
@@ -32,7 +33,12 @@ void ComandoGuardarFrm(Contexto& c) {
     if (!ruta || ruta->isEmpty())
         return;
     recordarCarpeta(c, *ruta);
-    FusionDelPanel fusion = FusionarPanel(*ruta, c.txtResultado.texto());
+    // The merge runs beside the window, which shows how far it is and can stop it: a stopped
+    // merge leaves the form as it was, and says so.
+    const QString codigo = c.txtResultado.texto();
+    FusionDelPanel fusion;
+    HacerConProgreso(c, QStringLiteral("Adicionando el código al formulario..."),
+                     [&](const Avance& avance) { fusion = FusionarPanel(*ruta, codigo, avance); });
     if (fusion.contieneCodigo()) {
         // Nothing of the pane's code would be lost now. The form holds the new procedures too,
         // text and all: it becomes the open form, and a later merge of the same pane finds

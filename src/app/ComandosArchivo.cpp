@@ -1,6 +1,7 @@
 #include "app/ComandosArchivo.h"
 
 #include "app/AyudasComandos.h"
+#include "app/TrabajoLargo.h"
 
 #include "files/FusionFormulario.h"
 #include "files/GuardoDatos.h"
@@ -27,7 +28,16 @@ bool guardarResultadoComoTexto(Contexto& c) {
     if (!ruta || ruta->isEmpty())
         return false;
     recordarCarpeta(c, *ruta);
-    const auto r = GuardarTexto(c.txtResultado.texto(), *ruta);
+    // Written beside the window, which shows how far it is and can stop it: a stopped save
+    // leaves the file as it was, and says so.
+    const QString texto = c.txtResultado.texto();
+    ResultadoArchivo r;
+    HacerConProgreso(c, QStringLiteral("Guardando el código..."),
+                     [&](const Avance& avance) { r = GuardarTexto(texto, *ruta, avance); });
+    if (r.cancelado) {
+        c.dialogos.mensaje(MensajeCancelado(*ruta, kGuardadoCancelado));
+        return false;
+    }
     if (!r) {
         c.dialogos.mensaje(MensajeNoSeGuardo(*ruta, r.motivo));
         return false;
@@ -106,7 +116,14 @@ void ComandoAbrirFormulario(Contexto& c) {
     if (!ruta || ruta->isEmpty())
         return;
     recordarCarpeta(c, *ruta);
-    LecturaFormulario lectura = LeerFormulario(*ruta);
+    // Read beside the window, which shows how far it is and can stop it; a stopped reading
+    // leaves the form open before as it was.
+    LecturaFormulario lectura;
+    bool cancelada = false;
+    HacerConProgreso(c, QStringLiteral("Leyendo el formulario..."),
+                     [&](const Avance& avance) { lectura = LeerFormulario(*ruta, avance, cancelada); });
+    if (cancelada)
+        return;
     if (!lectura.ok) {
         c.dialogos.mensaje({QStringLiteral("No se pudo leer el formulario.") + kCrLf + *ruta + kCrLf + lectura.error,
                             Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
@@ -163,6 +180,32 @@ QString PreguntaRecuperarAnticuada(const QDateTime& momento) {
         .arg(momento.toString(QStringLiteral("dd/MM/yyyy")), momento.toString(QStringLiteral("HH:mm:ss")));
 }
 
+bool LlenarPanel(Contexto& c, const QString& texto, ColorVB color, const QString& que,
+                 const std::function<bool()>& detener) {
+    if (!c.progreso || texto.size() <= kTrozoPanel) {
+        c.txtResultado.fijarTexto(texto);
+        return true;
+    }
+    c.progreso->empezar(que);
+    bool seguir = c.progreso->avanzar(0, texto.size());
+    for (qsizetype desde = 0; seguir && desde < texto.size();) {
+        // Each piece ends after a line break, so that no CR LF is ever split between two.
+        qsizetype hasta = texto.indexOf(QLatin1Char('\n'), qMin(desde + kTrozoPanel, texto.size()) - 1);
+        hasta = hasta < 0 ? texto.size() : hasta + 1;
+        const QString trozo = texto.mid(desde, hasta - desde);
+        if (desde == 0)
+            c.txtResultado.fijarTexto(trozo);
+        else
+            c.txtResultado.anexar(trozo, color);
+        desde = hasta;
+        seguir = c.progreso->avanzar(desde, texto.size()) && !(detener && detener());
+    }
+    c.progreso->terminar();
+    if (!seguir)
+        c.txtResultado.fijarTexto(QString());
+    return seguir;
+}
+
 bool OfrecerRecuperacion(Contexto& c, const RecuperacionHallada& hallada, GuardianRecuperacion& propia) {
     const QString pregunta = hallada.anticuada ? PreguntaRecuperarAnticuada(hallada.momento) : kPreguntaRecuperar;
     const Respuesta r = c.dialogos.mensaje({pregunta, Icono::Pregunta, Botones::SiNo, Respuesta::Si, kTituloAtencion});
@@ -170,8 +213,19 @@ bool OfrecerRecuperacion(Contexto& c, const RecuperacionHallada& hallada, Guardi
         DescartarRecuperacion(hallada.ruta);
         return false;
     }
+    // Until the pane holds the whole copy, the state says nothing is unsaved: a close meanwhile
+    // (a signal) then writes no half pane over the copy, which stays on the disk.
+    // A close in order meanwhile (a signal) seals this run's file: the old one must then stay.
+    const auto terminando = [&] { return propia.sellado(); };
+    if (!LlenarPanel(c, hallada.copia.texto, c.estado.lColorFuente, QStringLiteral("Recuperando el código..."),
+                     terminando) ||
+        terminando()) {
+        if (!propia.sellado())
+            c.dialogos.mensaje(
+                {kRecuperacionCancelada, Icono::Informacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
+        return false;
+    }
     c.estado.sCodigo = hallada.copia.texto;
-    c.txtResultado.fijarTexto(hallada.copia.texto);
     c.txtResultado.colorear(c.estado.lColorFuente);
     olvidarNombres(c);
     for (const QString& n : hallada.copia.nombres)

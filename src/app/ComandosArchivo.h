@@ -61,11 +61,23 @@ inline const QString kPreguntaRecuperar =
 // after it is missing.
 QString PreguntaRecuperarAnticuada(const QDateTime& momento);
 
+// Puts a text in the pane: a long one in pieces, showing how far it is (Contexto::progreso),
+// the window repainting and handling what comes between them. False when it was cancelled, or
+// `detener` said to stop: the pane is then empty again.
+inline constexpr qsizetype kTrozoPanel = qsizetype(1) << 20;
+bool LlenarPanel(Contexto& c, const QString& texto, ColorVB color, const QString& que,
+                 const std::function<bool()>& detener = {});
+
+inline const QString kRecuperacionCancelada =
+    QStringLiteral("Se canceló la recuperación del código. La copia sigue guardada: se le ofrecerá de nuevo la "
+                   "próxima vez que abra Quertix.");
+
 // At start, with a recovery file that an earlier run left: asks (Atención, Yes/No, Yes first)
 // whether to restore it, saying when it was written if the code generated after it could not
 // be kept. Yes puts the pane's text and the names generated back as unsaved work
 // and hands them to this run's recovery file before the old one goes; No removes it. True when
-// the pane was restored.
+// the pane was restored. A long copy fills the pane with progress (LlenarPanel); cancelled, the
+// pane stays empty, nothing counts as unsaved and the old file stays for the next start.
 bool OfrecerRecuperacion(Contexto& c, const RecuperacionHallada& hallada, GuardianRecuperacion& propia);
 
 } // namespace quertix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PanelResultado.h"
+#include "app/Progreso.h"
 #include "core/ColorVB.h"
 #include "core/EstadoPrincipal.h"
 #include "forms/LectorFormulario.h"
@@ -48,6 +49,9 @@ struct Contexto {
     // The settings as the store holds them as far as this run knows, by "section/key": what the
     // close would have stored right after start-up, then what it stored last (Configuracion.h).
     QMap<QString, QString> ajustesConocidos = {};
+    // Where long work shows how far it is and can be cancelled (TrabajoLargo.h); none: the work
+    // runs in place, to its end.
+    Progreso* progreso = nullptr;
 };
 
 // Makes a form the open one and tells the window.

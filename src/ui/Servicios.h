@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Progreso.h"
 #include "platform/AlmacenConfiguracion.h"
 #include "platform/Dialogos.h"
 #include "platform/Lanzador.h"
@@ -27,6 +28,8 @@ struct Servicios {
     // Where the unsaved pane is kept against a kill. Unset: the user's state folder; empty: no
     // recovery file at all.
     std::optional<QString> carpetaRecuperacion;
+    // How long work shows its progress; empty: a progress dialog over the window.
+    std::shared_ptr<Progreso> progreso;
 };
 
 } // namespace quertix

@@ -16,6 +16,7 @@
 #include "ui/DialogosQt.h"
 #include "ui/Iconos.h"
 #include "ui/PanelVentana.h"
+#include "ui/ProgresoVentana.h"
 #include "ui/frmAbout.h"
 
 #include <QCloseEvent>
@@ -70,6 +71,12 @@ frmQuertix::frmQuertix(Servicios servicios, QWidget* padre) : QMainWindow(padre)
     m_contexto = std::unique_ptr<Contexto>(
         new Contexto{m_estado, *m_panelVentana, *m_servicios.dialogos, *m_servicios.sonido, m_cdGuardar});
     m_contexto->alCambiarFormulario = [this] { mostrarFormulario(); };
+    // Long work stops when the run ends in order meanwhile (a signal): the close has written
+    // what it must, and no file is left half done.
+    if (!m_servicios.progreso)
+        m_servicios.progreso =
+            std::make_shared<ProgresoVentana>(*this, [this] { return m_recuperacion && m_recuperacion->sellado(); });
+    m_contexto->progreso = m_servicios.progreso.get();
     m_recuperacion =
         std::make_unique<GuardianRecuperacion>(m_servicios.carpetaRecuperacion.value_or(CarpetaRecuperacion()));
     // A copy that cannot be kept is said in the status line, from the worker through the loop.
