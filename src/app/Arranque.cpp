@@ -1,12 +1,11 @@
 #include "app/Arranque.h"
 
+#include "platform/ArchivosSistema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quertix {
 
@@ -30,10 +29,7 @@ void BuscarSonidos(EstadoPrincipal& e, const QString& carpetaPrograma) {
 }
 
 QString CarpetaInicialDialogos(const QString& carpetaPrograma) {
-    const QByteArray nativa = QFile::encodeName(carpetaPrograma);
-    struct stat datos {};
-    if (!carpetaPrograma.isEmpty() && ::stat(nativa.constData(), &datos) == 0 && S_ISDIR(datos.st_mode) &&
-        (datos.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(nativa.constData(), W_OK | X_OK) == 0)
+    if (!carpetaPrograma.isEmpty() && archivos::carpetaEscribible(archivos::nativo(carpetaPrograma)))
         return carpetaPrograma;
     // QStandardPaths names ~/Documents even where it was never made.
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

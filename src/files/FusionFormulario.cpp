@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,13 +25,10 @@ namespace {
 // What the merge's writer answers when the form changed under it: no errno of the system's.
 constexpr int kCambioDuranteLaFusion = -2;
 
-QByteArray rutaReal(const QByteArray& ruta) {
-    char* real = ::realpath(ruta.constData(), nullptr);
-    if (!real)
-        return ruta;
-    QByteArray r(real);
-    std::free(real);
-    return r;
+// The path with its links resolved, or the path itself when that cannot be done.
+QByteArray rutaRealOMisma(const QByteArray& ruta) {
+    const QByteArray real = rutaReal(ruta);
+    return real.isEmpty() ? ruta : real;
 }
 
 } // namespace
@@ -63,7 +59,7 @@ ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const Decidir
 
     const QByteArray nRuta = nativo(ruta);
     struct stat formulario {};
-    if (ruta.isEmpty() || ::stat(nRuta.constData(), &formulario) != 0)
+    if (ruta.isEmpty() || datosDe(nRuta, formulario) != 0)
         return {DesenlaceFusion::ArchivoIncorrecto, QStringLiteral("el archivo no existe")};
     if (!S_ISREG(formulario.st_mode))
         return {DesenlaceFusion::ArchivoIncorrecto, motivoNoRegular(formulario.st_mode)};
@@ -78,7 +74,7 @@ ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const Decidir
     const QString nombre = NombreArchivo(ruta);
     const QString carpeta = ruta.left(ruta.size() - nombre.size());
     const QByteArray nCopia = nativo(carpeta + kTemporalFormulario);
-    const QByteArray real = rutaReal(nRuta);
+    const QByteArray real = rutaRealOMisma(nRuta);
 
     // A form with a second link, another owner or in a folder where it may not be renamed over
     // is written in place (the replace protocol keeps a copy of its old bytes meanwhile): its
@@ -92,7 +88,7 @@ ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const Decidir
     if (!motivo.isEmpty())
         return error(motivo);
 
-    const int origen = ::open(real.constData(), O_RDONLY | O_CLOEXEC);
+    const int origen = abrirParaLeer(real);
     if (origen < 0)
         return error(motivoDeError(errno));
 
@@ -112,7 +108,7 @@ ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const Decidir
     const auto cambio = [&] {
         struct stat ahora {};
         return ::fstat(origen, &ahora) != 0 || ahora.st_size != formulario.st_size ||
-               ahora.st_mtim.tv_sec != formulario.st_mtim.tv_sec || ahora.st_mtim.tv_nsec != formulario.st_mtim.tv_nsec;
+               modificadoEnNanosegundos(ahora) != modificadoEnNanosegundos(formulario);
     };
     // Decided on the form as it was read: what to append, if anything, and whether the text
     // fits the form's code page, all before anything is renamed into place.

@@ -1,12 +1,9 @@
 #include "files/GuardoDatos.h"
 
-#include <csignal>
-
 #include "files/EscrituraSegura.h"
 
 #include <cerrno>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,15 +38,15 @@ ResultadoArchivo GuardarTexto(const QString& texto, const QString& ruta, const A
 ResultadoArchivo CopiarArchivo(const QString& origen, const QString& destino, const QString& carpeta) {
     const QByteArray nOrigen = nativo(origen);
     struct stat datos {};
-    if (origen.isEmpty() || ::stat(nOrigen.constData(), &datos) != 0)
+    if (origen.isEmpty() || datosDe(nOrigen, datos) != 0)
         return ResultadoArchivo::fallo(QStringLiteral("el archivo de origen no existe"));
     if (!S_ISREG(datos.st_mode))
         return ResultadoArchivo::fallo(QStringLiteral("el origen no es un archivo común"));
     struct stat datosCarpeta {};
-    if (carpeta.isEmpty() || ::stat(nativo(carpeta).constData(), &datosCarpeta) != 0 || !S_ISDIR(datosCarpeta.st_mode))
+    if (carpeta.isEmpty() || datosDe(nativo(carpeta), datosCarpeta) != 0 || !S_ISDIR(datosCarpeta.st_mode))
         return ResultadoArchivo::fallo(QStringLiteral("la carpeta no existe"));
 
-    const int fd = ::open(nOrigen.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = abrirParaLeer(nOrigen);
     if (fd < 0)
         return ResultadoArchivo::fallo(motivoDeError(errno));
     const auto r = reemplazarAtomico(destino, [&](int hacia) { return copiarContenido(fd, hacia); });
@@ -68,13 +65,13 @@ void BorrarArchivo(const QString& ruta) {
     const QByteArray n = nativo(ruta);
     struct stat datos {};
     // lstat: a link is removed itself; unlink never follows it, and never removes a folder.
-    if (::lstat(n.constData(), &datos) != 0 || S_ISDIR(datos.st_mode))
+    if (datosDeEntrada(n, datos) != 0 || S_ISDIR(datos.st_mode))
         return;
-    (void)::unlink(n.constData());
+    (void)archivos::borrar(n);
 }
 
 void IgnorarLimiteDeTamano() {
-    std::signal(SIGXFSZ, SIG_IGN);
+    archivos::ignorarLimiteDeTamano();
 }
 
 } // namespace quertix

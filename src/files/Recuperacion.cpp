@@ -14,9 +14,6 @@
 #include <cstdio>
 #include <vector>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,14 +39,15 @@ QString base(const QString& ruta) {
 int crearCarpeta(const QString& carpeta) {
     const QByteArray n = nativo(carpeta);
     struct stat datos {};
-    if (::stat(n.constData(), &datos) == 0)
+    if (datosDe(n, datos) == 0)
         return S_ISDIR(datos.st_mode) ? 0 : ENOTDIR;
     const qsizetype barra = carpeta.lastIndexOf(QLatin1Char('/'));
     if (barra > 0) {
         if (const int e = crearCarpeta(carpeta.left(barra)))
             return e;
     }
-    return ::mkdir(n.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
+    const int e = crearCarpetaPrivada(n);
+    return e == EEXIST ? 0 : e;
 }
 
 } // namespace
@@ -59,10 +57,7 @@ QString CarpetaRespaldos() {
 }
 
 QString CarpetaRecuperacion() {
-    const QString estado = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!estado.isEmpty() && QDir::isAbsolutePath(estado))
-        return QDir::cleanPath(estado) + QLatin1String("/quertix");
-    return QDir::homePath() + QLatin1String("/.local/state/quertix");
+    return carpetaDeEstado();
 }
 
 QByteArray SerializarRecuperacion(const CopiaRecuperacion& copia) {
@@ -113,17 +108,15 @@ namespace {
 // it is gone). A lock that cannot even be looked at counts as held: the file is left alone.
 bool delQueTermino(const QString& ruta) {
     const QByteArray cerrojo = nativo(base(ruta) + kExtensionCerrojo);
-    const int fd = ::open(cerrojo.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    struct stat datos {};
+    if (datosDeEntrada(cerrojo, datos) != 0)
         return errno == ENOENT;
-    const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return libre;
+    return !cerrojoTomado(cerrojo);
 }
 
 std::optional<QByteArray> leerArchivo(const QString& ruta) {
     const QByteArray n = nativo(ruta);
-    const int fd = ::open(n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = abrirParaLeerSinSeguir(n);
     if (fd < 0)
         return std::nullopt;
     struct stat datos {};
@@ -144,8 +137,8 @@ std::optional<QByteArray> leerArchivo(const QString& ruta) {
 std::optional<RecuperacionHallada> BuscarRecuperacion(const QString& carpeta) {
     if (carpeta.isEmpty())
         return std::nullopt;
-    DIR* d = ::opendir(nativo(carpeta).constData());
-    if (!d)
+    QList<QByteArray> nombres;
+    if (!nombresEnCarpeta(nativo(carpeta), nombres))
         return std::nullopt;
     struct Candidata {
         QString ruta;
@@ -153,18 +146,16 @@ std::optional<RecuperacionHallada> BuscarRecuperacion(const QString& carpeta) {
         bool anticuada;
     };
     std::vector<Candidata> candidatas;
-    while (const dirent* entrada = ::readdir(d)) {
-        const QString nombre = deNativo(entrada->d_name);
+    for (const QByteArray& nativa : nombres) {
+        const QString nombre = deNativo(nativa);
         if (!nombre.startsWith(kPrefijo) || !nombre.endsWith(kExtension))
             continue;
         const QString ruta = carpeta + QLatin1Char('/') + nombre;
         struct stat datos {};
-        if (::lstat(nativo(ruta).constData(), &datos) != 0 || !S_ISREG(datos.st_mode))
+        if (datosDeEntrada(nativo(ruta), datos) != 0 || !S_ISREG(datos.st_mode))
             continue;
-        candidatas.push_back(
-            {ruta, qint64(datos.st_mtim.tv_sec) * 1000000000 + datos.st_mtim.tv_nsec, (datos.st_mode & S_IWUSR) == 0});
+        candidatas.push_back({ruta, modificadoEnNanosegundos(datos), (datos.st_mode & S_IWUSR) == 0});
     }
-    ::closedir(d);
     std::sort(candidatas.begin(), candidatas.end(),
               [](const Candidata& a, const Candidata& b) { return a.momento > b.momento; });
     for (const Candidata& c : candidatas) {
@@ -172,7 +163,7 @@ std::optional<RecuperacionHallada> BuscarRecuperacion(const QString& carpeta) {
             continue;
         // What the ended run was writing when it stopped is not a whole copy; the last whole
         // one is the recovery file itself.
-        ::unlink(nativo(base(c.ruta) + kExtensionNueva).constData());
+        (void)archivos::borrar(nativo(base(c.ruta) + kExtensionNueva));
         const auto bytes = leerArchivo(c.ruta);
         const auto copia = bytes ? LeerRecuperacion(*bytes) : std::nullopt;
         if (!copia) {
@@ -187,9 +178,9 @@ std::optional<RecuperacionHallada> BuscarRecuperacion(const QString& carpeta) {
 void DescartarRecuperacion(const QString& ruta) {
     if (ruta.isEmpty())
         return;
-    ::unlink(nativo(ruta).constData());
-    ::unlink(nativo(base(ruta) + kExtensionNueva).constData());
-    ::unlink(nativo(base(ruta) + kExtensionCerrojo).constData());
+    (void)archivos::borrar(nativo(ruta));
+    (void)archivos::borrar(nativo(base(ruta) + kExtensionNueva));
+    (void)archivos::borrar(nativo(base(ruta) + kExtensionCerrojo));
     (void)sincronizarCarpeta(carpetaDe(nativo(ruta)));
 }
 
@@ -198,7 +189,7 @@ namespace {
 QString rutaPropia(const QString& carpeta) {
     if (carpeta.isEmpty())
         return QString();
-    return carpeta + QLatin1Char('/') + kPrefijo + QString::number(::getpid()) + QLatin1Char('-') +
+    return carpeta + QLatin1Char('/') + kPrefijo + QString::number(numeroDeProceso()) + QLatin1Char('-') +
            QString::number(QDateTime::currentMSecsSinceEpoch()) + kExtension;
 }
 
@@ -219,7 +210,7 @@ GuardianRecuperacion::~GuardianRecuperacion() {
     if (m_cerrojo >= 0) {
         // With no recovery file left the lock has nothing to tell; with one, its absence says
         // that this run has ended.
-        ::unlink(nativo(m_rutaCerrojo).constData());
+        (void)archivos::borrar(nativo(m_rutaCerrojo));
         ::close(m_cerrojo);
     }
 }
@@ -300,14 +291,9 @@ int GuardianRecuperacion::tomarCerrojo() {
         return 0;
     if (const int e = crearCarpeta(m_carpeta))
         return e;
-    const int fd = ::open(nativo(m_rutaCerrojo).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = abrirConCerrojo(nativo(m_rutaCerrojo));
     if (fd < 0)
         return errno;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int e = errno;
-        ::close(fd);
-        return e;
-    }
     m_cerrojo = fd;
     return 0;
 }
@@ -335,7 +321,7 @@ int GuardianRecuperacion::escribir(const CopiaRecuperacion& copia) {
     if (!r.hecho())
         return r.error;
     struct stat datos {};
-    if (::lstat(pedido.destino.constData(), &datos) == 0)
+    if (datosDeEntrada(pedido.destino, datos) == 0)
         m_escrito = std::pair<quint64, quint64>(datos.st_dev, datos.st_ino);
     return 0;
 }
@@ -346,7 +332,7 @@ int GuardianRecuperacion::escribir(const CopiaRecuperacion& copia) {
 void GuardianRecuperacion::marcarAnticuada() {
     if (!m_escrito)
         return;
-    const int fd = ::open(nativo(m_ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = abrirParaLeerSinSeguir(nativo(m_ruta));
     if (fd < 0)
         return;
     struct stat datos {};
@@ -354,14 +340,16 @@ void GuardianRecuperacion::marcarAnticuada() {
     // newest copy, not an older one.
     if (::fstat(fd, &datos) == 0 && S_ISREG(datos.st_mode) &&
         std::pair<quint64, quint64>(datos.st_dev, datos.st_ino) == *m_escrito)
-        (void)::fchmod(fd, S_IRUSR);
+        dejarSoloLectura(fd);
     ::close(fd);
 }
 
 int GuardianRecuperacion::borrar() {
     const QByteArray ruta = nativo(m_ruta);
-    const int e = ::unlink(ruta.constData()) == 0 || errno == ENOENT ? 0 : errno;
-    ::unlink(nativo(base(m_ruta) + kExtensionNueva).constData());
+    int e = archivos::borrar(ruta);
+    if (e == ENOENT)
+        e = 0;
+    (void)archivos::borrar(nativo(base(m_ruta) + kExtensionNueva));
     (void)sincronizarCarpeta(nativo(m_carpeta));
     return e;
 }

@@ -2,6 +2,7 @@
 
 #include "forms/FuenteBytes.h"
 #include "forms/GramaticaFormulario.h"
+#include "platform/ArchivosSistema.h"
 #include "platform/MotivosSistema.h"
 
 #include <QBuffer>
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,11 +62,11 @@ LecturaFormulario LeerFormulario(const QString& ruta, const std::function<bool(q
         a.errorDeLectura(QStringLiteral("no se indicó ningún archivo"));
         return r;
     }
-    const QByteArray nativa = QFile::encodeName(ruta);
+    const QByteArray nativa = archivos::nativo(ruta);
     // Looked at before it is opened: opening a FIFO would wait for a writer, a device could
     // give bytes without end.
     struct stat datos {};
-    if (::stat(nativa.constData(), &datos) != 0) {
+    if (archivos::datosDe(nativa, datos) != 0) {
         a.errorDeLectura(motivoDeLectura(errno));
         return r;
     }
@@ -74,7 +74,7 @@ LecturaFormulario LeerFormulario(const QString& ruta, const std::function<bool(q
         a.errorDeLectura(motivoNoRegular(datos.st_mode));
         return r;
     }
-    const int fd = ::open(nativa.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = archivos::abrirParaLeer(nativa);
     if (fd < 0) {
         a.errorDeLectura(motivoDeLectura(errno));
         return r;

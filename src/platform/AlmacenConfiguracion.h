@@ -24,7 +24,7 @@ struct IdentidadArchivo {
     off_t tamano = 0;
     timespec modificado{};
     mode_t modo = 0;
-    uid_t propietario = 0;
+    unsigned int propietario = 0; // the uid where the system has owners
     bool operator==(const IdentidadArchivo& otra) const;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/MotivosSistema.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <sys/stat.h>
@@ -119,5 +120,45 @@ int fijarPermisos(int fd, mode_t bits);
 // Whether the user could give a file back its owner and group after making a new one: only
 // the superuser may give a file away, and a group only to one the user is in.
 bool propietarioDevolvible(const struct stat& datos);
+
+// What the readers and the recovery copy ask of paths, in the system's own terms so that no
+// layer above calls the system itself. Each answers 0 or the errno (a descriptor or -1 with
+// errno set for the openings).
+// Opens a file to read it: never a controlling terminal, never blocking on a FIFO, not
+// inherited by programs started later; in binary mode where the system has another.
+int abrirParaLeer(const QByteArray& ruta);
+// The same, without following a link at the path.
+int abrirParaLeerSinSeguir(const QByteArray& ruta);
+// What the path leads to (through links), and the entry itself (a link is not followed).
+int datosDe(const QByteArray& ruta, struct stat& datos);
+int datosDeEntrada(const QByteArray& ruta, struct stat& datos);
+// Removes a name (a link itself, never a folder).
+int borrar(const QByteArray& ruta);
+// Makes one folder, for the user alone where the system has permissions.
+int crearCarpetaPrivada(const QByteArray& ruta);
+// The names of a folder's entries, "." and ".." left out; false when it cannot be read.
+bool nombresEnCarpeta(const QByteArray& carpeta, QList<QByteArray>& nombres);
+// The path with every link and "." or ".." resolved, or an empty array (errno set).
+QByteArray rutaReal(const QByteArray& ruta);
+// Opens (creating it, for the user alone) a lock file and takes its exclusive lock without
+// waiting: the descriptor holding the lock, or -1 (errno set; EWOULDBLOCK when someone holds it).
+int abrirConCerrojo(const QByteArray& ruta);
+// Whether the lock file at that path is held by a running program (false when there is none).
+bool cerrojoTomado(const QByteArray& ruta);
+// Whether the user may create files in that folder (the program's own folder, for the dialogs).
+bool carpetaEscribible(const QByteArray& carpeta);
+// Makes the file readable by its owner only (or read-only where that is all the system keeps).
+void dejarSoloLectura(int fd);
+// A write past the size limit a shell set fails with EFBIG instead of ending the process.
+void ignorarLimiteDeTamano();
+// The user's folder for what the program keeps between runs (the recovery copy): the state
+// folder of the desktop (XDG_STATE_HOME, or ~/.local/state) or the local application data
+// folder, with "quertix" at its end.
+QString carpetaDeEstado();
+// When the file was last modified, in nanoseconds since 1970 (to the second where the system
+// keeps no finer time).
+qint64 modificadoEnNanosegundos(const struct stat& datos);
+// The process number, for names of files only this run writes.
+qint64 numeroDeProceso();
 
 } // namespace quertix::archivos

@@ -3,11 +3,15 @@
 #include "platform/Descriptor.h"
 #include "platform/FallosArchivo.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <limits>
@@ -274,6 +278,103 @@ void quitarSiEsNuestro(const QByteArray& ruta, const struct stat& nuestro) {
     struct stat ahora {};
     if (::lstat(ruta.constData(), &ahora) == 0 && ahora.st_dev == nuestro.st_dev && ahora.st_ino == nuestro.st_ino)
         ::unlink(ruta.constData());
+}
+
+int abrirParaLeer(const QByteArray& ruta) {
+    return ::open(ruta.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
+int abrirParaLeerSinSeguir(const QByteArray& ruta) {
+    return ::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+int datosDe(const QByteArray& ruta, struct stat& datos) {
+    return ::stat(ruta.constData(), &datos) == 0 ? 0 : errno;
+}
+
+int datosDeEntrada(const QByteArray& ruta, struct stat& datos) {
+    return ::lstat(ruta.constData(), &datos) == 0 ? 0 : errno;
+}
+
+int borrar(const QByteArray& ruta) {
+    return ::unlink(ruta.constData()) == 0 ? 0 : errno;
+}
+
+int crearCarpetaPrivada(const QByteArray& ruta) {
+    return ::mkdir(ruta.constData(), 0700) == 0 ? 0 : errno;
+}
+
+bool nombresEnCarpeta(const QByteArray& carpeta, QList<QByteArray>& nombres) {
+    DIR* d = ::opendir(carpeta.constData());
+    if (!d)
+        return false;
+    while (const dirent* entrada = ::readdir(d)) {
+        const QByteArrayView nombre(entrada->d_name);
+        if (nombre != "." && nombre != "..")
+            nombres.append(nombre.toByteArray());
+    }
+    ::closedir(d);
+    return true;
+}
+
+QByteArray rutaReal(const QByteArray& ruta) {
+    char* real = ::realpath(ruta.constData(), nullptr);
+    if (!real)
+        return QByteArray();
+    QByteArray r(real);
+    std::free(real);
+    return r;
+}
+
+int abrirConCerrojo(const QByteArray& ruta) {
+    const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
+bool cerrojoTomado(const QByteArray& ruta) {
+    const int fd = ::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return !libre;
+}
+
+bool carpetaEscribible(const QByteArray& carpeta) {
+    struct stat datos {};
+    return ::stat(carpeta.constData(), &datos) == 0 && S_ISDIR(datos.st_mode) &&
+           (datos.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(carpeta.constData(), W_OK | X_OK) == 0;
+}
+
+void dejarSoloLectura(int fd) {
+    (void)::fchmod(fd, S_IRUSR);
+}
+
+void ignorarLimiteDeTamano() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+QString carpetaDeEstado() {
+    const QString estado = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!estado.isEmpty() && QDir::isAbsolutePath(estado))
+        return QDir::cleanPath(estado) + QLatin1String("/quertix");
+    return QDir::homePath() + QLatin1String("/.local/state/quertix");
+}
+
+qint64 modificadoEnNanosegundos(const struct stat& datos) {
+    return qint64(datos.st_mtim.tv_sec) * 1000000000 + datos.st_mtim.tv_nsec;
+}
+
+qint64 numeroDeProceso() {
+    return ::getpid();
 }
 
 } // namespace quertix::archivos

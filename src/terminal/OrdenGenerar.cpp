@@ -1,6 +1,8 @@
 #include "terminal/Opciones.h"
 #include "terminal/Terminal.h"
 
+#include "platform/Consola.h"
+
 #include "core/CamposNombre.h"
 #include "core/ClasesFijas.h"
 #include "core/CodigoPagina.h"
@@ -247,7 +249,7 @@ RespuestaTerminal OrdenGenerar(const QStringList& argumentos) {
             r.estado = kSalidaRechazo;
             r.errores = QStringLiteral("quertix generar: ") + mensaje;
         } else {
-            r.salida = mensaje.toLocal8Bit();
+            r.salida = consola::bytes(mensaje);
         }
         return r;
     }

@@ -1,6 +1,8 @@
 #include "terminal/Opciones.h"
 #include "terminal/Terminal.h"
 
+#include "platform/Consola.h"
+
 #include "core/CodigoPagina.h"
 #include "forms/LectorFormulario.h"
 
@@ -221,7 +223,7 @@ RespuestaTerminal OrdenRevisar(const QStringList& argumentos) {
                                {QStringLiteral("ilegibles"), rev.ilegible}};
         r.salida = QJsonDocument(raiz).toJson(QJsonDocument::Indented);
     } else {
-        r.salida = texto.toLocal8Bit();
+        r.salida = consola::bytes(texto);
     }
     r.errores = rev.errores;
     r.estado = rev.ilegible ? kSalidaUso : (sinKeyPress > 0 ? kSalidaRechazo : kSalidaBien);

@@ -1,5 +1,7 @@
 #include "terminal/Terminal.h"
 
+#include "platform/Consola.h"
+
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -42,13 +44,14 @@ RespuestaTerminal Rechazo(const QString& motivo) {
 
 RespuestaTerminal Respuesta(const QString& salida) {
     RespuestaTerminal r;
-    r.salida = salida.toLocal8Bit();
+    r.salida = consola::bytes(salida);
     return r;
 }
 
 QString Ayuda() {
     return QStringLiteral("Uso: quertix [--help | --version]\n"
                           "     quertix generar --nombre NOMBRE [--tipo TIPO | CLASES...] [OPCIONES...]\n"
+                          "     quertix formulario [--simular] [--reglas ARCHIVO] FORMULARIO.frm\n"
                           "     quertix revisar [--json] RUTA...\n"
                           "\n"
                           "Escribe el manejador KeyPress de Visual Basic que deja pasar a un TextBox\n"
@@ -57,6 +60,7 @@ QString Ayuda() {
                           "\n"
                           "Órdenes:\n"
                           "  generar      escribe un manejador en la salida estándar o en un formulario\n"
+                          "  formulario   genera para todos los TextBox de un formulario a la vez\n"
                           "  revisar      dice qué TextBox de formularios, proyectos y carpetas tienen KeyPress\n"
                           "Cada orden explica sus opciones con «quertix ORDEN --help».\n"
                           "\n"
@@ -66,16 +70,11 @@ QString Ayuda() {
                           "También acepta las opciones de Qt, como -style o -platform.\n");
 }
 
-// The program's own file, with the links that lead to it resolved: an installed program is
-// started through a link in bin/, and its module is beside the file itself.
-QString CarpetaDelPrograma() {
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
-}
-
 } // namespace
 
 bool EsOrden(const QString& argumento) {
-    return argumento == QLatin1String("generar") || argumento == QLatin1String("revisar");
+    return argumento == QLatin1String("generar") || argumento == QLatin1String("formulario") ||
+           argumento == QLatin1String("revisar");
 }
 
 RespuestaTerminal EjecutarOrden(const QStringList& argumentos) {
@@ -83,6 +82,8 @@ RespuestaTerminal EjecutarOrden(const QStringList& argumentos) {
     const QStringList resto = argumentos.mid(1);
     if (orden == QLatin1String("generar"))
         return OrdenGenerar(resto);
+    if (orden == QLatin1String("formulario"))
+        return OrdenFormulario(resto);
     if (orden == QLatin1String("revisar"))
         return OrdenRevisar(resto);
     return Rechazo(QStringLiteral("orden desconocida: «%1»").arg(orden));
@@ -117,16 +118,12 @@ std::optional<RespuestaTerminal> LeerArgumentos(const QStringList& argumentos) {
 }
 
 bool HayPantalla() {
-    if (qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-        qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        return true;
-    std::fputs("quertix: no hay pantalla disponible (DISPLAY y WAYLAND_DISPLAY sin definir).\n", stderr);
-    return false;
+    return consola::hayPantalla();
 }
 
 int AbrirVentana(int argc, char* argv[], AlAbrirVentana alAbrir) {
-    const QString nombre = QStringLiteral("libquertix_ventana.so");
-    QStringList rutas{CarpetaDelPrograma() + QLatin1Char('/') + nombre};
+    const QString nombre = QStringLiteral(QUERTIX_NOMBRE_MODULO_VENTANA);
+    QStringList rutas{consola::carpetaDelPrograma() + QLatin1Char('/') + nombre};
 #ifdef QUERTIX_CARPETA_VENTANA_COMPILADA
     // Programs run from the build tree (the bench) find the module where it was built.
     rutas << QStringLiteral(QUERTIX_CARPETA_VENTANA_COMPILADA) + QLatin1Char('/') + nombre;
@@ -143,15 +140,13 @@ int AbrirVentana(int argc, char* argv[], AlAbrirVentana alAbrir) {
         motivo = modulo.errorString();
         break;
     }
-    std::fprintf(stderr, "quertix: no se pudo cargar la ventana (%s): %s\n", qPrintable(nombre),
-                 motivo.toLocal8Bit().constData());
+    consola::escribir(
+        stderr, consola::bytes(QStringLiteral("quertix: no se pudo cargar la ventana (%1): %2\n").arg(nombre, motivo)));
     return 1;
 }
 
 int Principal(int argc, char* argv[]) {
-    QStringList argumentos;
-    for (int i = 1; i < argc; ++i)
-        argumentos << QString::fromLocal8Bit(argv[i]);
+    const QStringList argumentos = consola::argumentos(argc, argv);
     std::optional<RespuestaTerminal> respuesta;
     if (!argumentos.isEmpty() && EsOrden(argumentos.first()))
         respuesta = EjecutarOrden(argumentos);
@@ -163,8 +158,8 @@ int Principal(int argc, char* argv[]) {
             return 1;
         return AbrirVentana(argc, argv);
     }
-    std::fwrite(respuesta->salida.constData(), 1, size_t(respuesta->salida.size()), stdout);
-    std::fputs(respuesta->errores.toLocal8Bit().constData(), stderr);
+    consola::escribir(stdout, respuesta->salida);
+    consola::escribir(stderr, consola::bytes(respuesta->errores));
     std::fflush(stdout);
     // A full disk or a closed pipe: the code did not arrive, and a script must know.
     if (std::ferror(stdout) && respuesta->estado == kSalidaBien)

@@ -8,6 +8,7 @@
 #include "app/Configuracion.h"
 #include "core/CamposNombre.h"
 #include "files/Recuperacion.h"
+#include "platform/ServiciosSistema.h"
 #include "ui/CajaManual.h"
 #include "ui/CajaNombre.h"
 #include "ui/CajaPrueba.h"
@@ -55,9 +56,9 @@ frmQuertix::frmQuertix(Servicios servicios, QWidget* padre) : QMainWindow(padre)
     if (!m_servicios.sonido)
         m_servicios.sonido = std::make_shared<ReproductorQt>();
     if (!m_servicios.almacen)
-        m_servicios.almacen = std::make_shared<AlmacenQSettings>();
+        m_servicios.almacen = AlmacenDelSistema();
     if (!m_servicios.registro)
-        m_servicios.registro = std::make_shared<RegistroEscritorio>();
+        m_servicios.registro = RegistroDelSistema();
     if (!m_servicios.lanzador)
         m_servicios.lanzador = std::make_shared<LanzadorQt>();
     if (m_servicios.carpetaPrograma.isEmpty())

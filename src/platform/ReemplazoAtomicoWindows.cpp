@@ -1,0 +1,202 @@
+#include "platform/ReemplazoAtomico.h"
+
+#include "platform/FallosArchivo.h"
+#include "platform/SistemaWindows.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <io.h>
+
+// The replace protocol on Windows: the new file written beside the old one under a hidden,
+// marked name, flushed (FlushFileBuffers), CLOSED — Windows renames no file that is open
+// without delete sharing, and a handle still open keeps the new bytes from being the file's —
+// then put in place with ReplaceFileW, which keeps the old file's access list, attributes and
+// streams, or MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH for a new
+// file. A file is never written in place here: a second hard link is rare on Windows and the
+// replace keeps what the user set on the file.
+namespace quertix::archivos {
+
+namespace {
+
+ResultadoReemplazo fallo(FaseReemplazo fase, int error) {
+    ResultadoReemplazo r;
+    r.fase = fase;
+    r.error = error;
+    return r;
+}
+
+ResultadoReemplazo rechazo(const QString& motivo) {
+    ResultadoReemplazo r;
+    r.motivo = motivo;
+    return r;
+}
+
+QByteArray nombreOculto(const QByteArray& carpeta) {
+    static constexpr char kLetras[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QByteArray nombre = carpeta + QByteArrayLiteral("/.quertix-");
+    for (int i = 0; i < 6; ++i)
+        nombre += kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras - 1))];
+    return nombre;
+}
+
+// Puts the written file in the old one's place. 0, or the errno.
+int ponerEnSuSitio(const QByteArray& nueva, const QByteArray& destino, bool existe, bool conservar) {
+    const std::wstring desde = windows::ancho(nueva);
+    const std::wstring hacia = windows::ancho(destino);
+    if (existe && conservar) {
+        if (ReplaceFileW(hacia.c_str(), desde.c_str(), nullptr,
+                         REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+            return 0;
+        const DWORD e = GetLastError();
+        // Nothing was changed by those: the plain rename is tried. Any other answer is the
+        // system's refusal of this replace, which the rename would meet too.
+        if (e != ERROR_UNABLE_TO_MOVE_REPLACEMENT && e != ERROR_UNABLE_TO_REMOVE_REPLACED &&
+            e != ERROR_INVALID_PARAMETER && e != ERROR_NOT_SUPPORTED && e != ERROR_INVALID_FUNCTION &&
+            e != ERROR_CALL_NOT_IMPLEMENTED)
+            return windows::errnoDe(e);
+    }
+    if (!conservar) {
+        // The program's own files are replaced whatever their read-only attribute says (a
+        // recovery copy that fell behind is made read-only on purpose).
+        const DWORD atributos = GetFileAttributesW(hacia.c_str());
+        if (atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_READONLY))
+            SetFileAttributesW(hacia.c_str(), atributos & ~DWORD(FILE_ATTRIBUTE_READONLY));
+    }
+    if (MoveFileExW(desde.c_str(), hacia.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    return windows::errnoDe(GetLastError());
+}
+
+} // namespace
+
+bool seEscribiraEnSitio(const QByteArray& destino, const struct stat& datos) {
+    (void)destino;
+    (void)datos;
+    return false;
+}
+
+std::vector<RespaldoPendiente> RespaldosPendientes(const QByteArray& carpetaRespaldo) {
+    // Only a write in place leaves copies of old bytes, and Windows writes none.
+    (void)carpetaRespaldo;
+    return {};
+}
+
+ResultadoReemplazo reemplazar(const PedidoReemplazo& p) {
+    const auto costura = [&](PasoArchivo paso) { return p.costuras ? falloInyectado(paso) : 0; };
+
+    const QByteArray& destino = p.destino;
+    struct stat datos {};
+    const int sinDatos = datosDe(destino, datos);
+    const bool existe = sinDatos == 0;
+    if (!existe && sinDatos != ENOENT)
+        return fallo(FaseReemplazo::Comprobar, sinDatos);
+    const QByteArray carpeta = carpetaDe(destino);
+    const QByteArray carpetaTemporal = p.temporal == Temporal::Oculto ? carpeta : carpetaDe(p.rutaTemporal);
+    if (p.comprobar) {
+        QString motivo = existe ? motivoNoReemplazable(destino, datos) : QString();
+        if (motivo.isEmpty())
+            motivo = motivoCarpetaNoEscribible(carpetaTemporal);
+        if (motivo.isEmpty() && carpetaTemporal != carpeta)
+            motivo = motivoCarpetaNoEscribible(carpeta);
+        if (!motivo.isEmpty())
+            return rechazo(motivo);
+    } else if (existe && !S_ISREG(datos.st_mode)) {
+        return fallo(FaseReemplazo::Comprobar, EISDIR);
+    }
+
+    int e = costura(PasoArchivo::Abrir);
+    QByteArray nueva;
+    int fd = -1;
+    Resto resto = Resto::Quitado;
+    Marca marca;
+    if (!e) {
+        switch (p.temporal) {
+        case Temporal::Oculto:
+            // A hidden name of its own, created exclusively; another write's name is never taken.
+            for (int intento = 0; intento < 20 && fd < 0; ++intento) {
+                nueva = nombreOculto(carpeta);
+                fd = crearMarcado(nueva, marca);
+                if (fd < 0 && errno != EEXIST)
+                    break;
+            }
+            break;
+        case Temporal::Fijo:
+            nueva = p.rutaTemporal;
+            fd = crearMarcado(nueva, marca);
+            if (fd < 0 && errno == EEXIST) {
+                resto = quitarRestoAbandonado(nueva);
+                if (resto == Resto::Quitado)
+                    fd = crearMarcado(nueva, marca);
+                else
+                    errno = EEXIST;
+            }
+            break;
+        case Temporal::Propio:
+            nueva = p.rutaTemporal;
+            if (borrar(nueva) != 0 && errno != ENOENT)
+                break;
+            fd = windows::abrir(nueva, GENERIC_READ | GENERIC_WRITE | DELETE, CREATE_NEW, _O_RDWR);
+            break;
+        }
+        if (fd < 0)
+            e = errno ? errno : EIO;
+    }
+    if (fd < 0) {
+        ResultadoReemplazo r = fallo(FaseReemplazo::Abrir, e);
+        r.resto = resto;
+        return r;
+    }
+    bool abierto = true;
+    const auto abandonar = [&](FaseReemplazo fase, int error) {
+        if (abierto)
+            ::_close(fd);
+        (void)borrar(nueva);
+        quitarCompania(marca);
+        return fallo(fase, error);
+    };
+
+    e = costura(PasoArchivo::Escribir);
+    if (!e)
+        e = p.volcar ? p.volcar(fd) : 0;
+    if (!e && !(existe && p.conservarPropietario))
+        e = fijarPermisos(fd, p.permisos ? p.permisos : mode_t(S_IRUSR | S_IWUSR));
+    if (e)
+        return abandonar(FaseReemplazo::Escribir, e);
+    if (const int ec = p.costuras ? confirmarDatos(fd) : confirmarDatosSinCostura(fd))
+        return abandonar(FaseReemplazo::Confirmar, ec);
+
+    e = costura(PasoArchivo::Renombrar);
+    if (e)
+        return abandonar(FaseReemplazo::Renombrar, e);
+    // Closed before the move: Windows moves no file held open without delete sharing, and the
+    // C runtime's handle is one.
+    ::_close(fd);
+    abierto = false;
+    e = ponerEnSuSitio(nueva, destino, existe, p.conservarPropietario);
+    if (e == EXDEV && p.otroSistema) {
+        if (const int f = costura(PasoArchivo::CopiarDeVuelta))
+            return abandonar(FaseReemplazo::Renombrar, f);
+        const QString motivo = p.otroSistema(nueva);
+        (void)borrar(nueva);
+        quitarCompania(marca);
+        if (p.barrerRestos)
+            quitarRestosDeGuardado(carpetaTemporal);
+        return rechazo(motivo);
+    }
+    if (e)
+        return abandonar(FaseReemplazo::Renombrar, e);
+    quitarCompania(marca);
+    if (p.barrerRestos)
+        quitarRestosDeGuardado(carpetaTemporal);
+    int ec = sincronizarCarpeta(carpeta);
+    if (!ec && carpetaTemporal != carpeta)
+        ec = sincronizarCarpeta(carpetaTemporal);
+    if (ec)
+        return fallo(FaseReemplazo::ConfirmarCarpeta, ec);
+    return ResultadoReemplazo{};
+}
+
+} // namespace quertix::archivos
