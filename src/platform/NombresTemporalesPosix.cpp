@@ -82,7 +82,19 @@ constexpr QByteArrayView kCompaniaLista = "\nlisto\n";
 // is there. The descriptor, or -1.
 int crearCompania(const QByteArray& ruta, bool lista) {
     const QByteArray compania = companiaDe(ruta);
-    const int c = ::open(compania.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int c = ::open(compania.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (c < 0 && errno == EEXIST) {
+        // One a writer killed while making it (empty, or saying the file was not there yet)
+        // and whose lock nobody holds: this name is ours alone, and it goes.
+        const int viejo = ::open(compania.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat datos {};
+        if (viejo >= 0 && ::fstat(viejo, &datos) == 0 && S_ISREG(datos.st_mode) &&
+            ::flock(viejo, LOCK_EX | LOCK_NB) == 0)
+            quitarSiEsNuestro(compania, datos);
+        if (viejo >= 0)
+            ::close(viejo);
+        c = ::open(compania.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }
     if (c < 0)
         return -1;
     (void)::flock(c, LOCK_EX | LOCK_NB);
@@ -148,6 +160,8 @@ int crearMarcado(const QByteArray& ruta, Marca& marca) {
             quitarCompania(delTemporal);
         return fd;
     }
+    // Whether this file system needs the companion, known before the temporary's goes.
+    const bool conCompania = !delTemporal.compania.isEmpty() || delTemporal.sinAtributos;
     ::unlink(temporal.constData());
     quitarCompania(delTemporal);
     ::close(fd);
@@ -159,7 +173,6 @@ int crearMarcado(const QByteArray& ruta, Marca& marca) {
     // companion, the companion comes first, saying the file may not be there yet, so that a
     // kill at any moment leaves nothing the next merge cannot tell; it says "listo" once the
     // file exists.
-    const bool conCompania = !delTemporal.compania.isEmpty() || delTemporal.sinAtributos;
     const int compania = conCompania ? crearCompania(ruta, false) : -1;
     const int directo = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     const int error = errno;
@@ -305,11 +318,19 @@ void quitarRestosDeGuardado(const QByteArray& carpeta) {
         struct stat datos {};
         if (::lstat(de.constData(), &datos) == 0 || errno != ENOENT)
             continue;
-        const int c = abrirCompaniaNuestra(de);
-        if (c >= 0 && ::flock(c, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(companiaDe(de).constData());
-        if (c >= 0)
-            ::close(c);
+        // Ours by what it says, or empty (killed before it said anything): either way unlocked.
+        const QByteArray compania = companiaDe(de);
+        const int c = ::open(compania.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (c < 0)
+            continue;
+        struct stat visto {};
+        const int nuestra = abrirCompaniaNuestra(de);
+        if (::fstat(c, &visto) == 0 && S_ISREG(visto.st_mode) && (nuestra >= 0 || visto.st_size == 0) &&
+            ::flock(c, LOCK_EX | LOCK_NB) == 0)
+            quitarSiEsNuestro(compania, visto);
+        if (nuestra >= 0)
+            ::close(nuestra);
+        ::close(c);
     }
     for (const QByteArray& resto : restos) {
         const Resto r = quitarRestoAbandonado(resto);
