@@ -250,16 +250,21 @@ RespuestaTerminal OrdenFormulario(const QStringList& argumentos) {
                 fila.controlEnter = *regla->enter;
         }
         plan.fila = fila;
-        if (conReglas && !conRegla)
-            plan.motivo = QStringLiteral("no tiene línea en ") + nombreReglas + QLatin1Char('.');
-        else if (fila.sinMarcar == SinMarcar::TieneKeyPress || fila.sinMarcar == SinMarcar::Locked)
+        // What the form says of a row comes first: a rule cannot write a second KeyPress.
+        if (fila.sinMarcar == SinMarcar::TieneKeyPress || fila.sinMarcar == SinMarcar::Locked)
             plan.motivo = fila.motivoSinMarcar;
-        else if (!fila.eleccion.tipo.conocido())
-            plan.motivo = conRegla ? QStringLiteral("No se pudo adivinar el tipo: escríbalo en su línea de ") +
-                                         rutaReglas + QLatin1Char('.')
-                                   : QStringLiteral("No se pudo adivinar el tipo: déselo con --reglas.");
-        else
+        else if (conReglas && !conRegla)
+            plan.motivo = QStringLiteral("no tiene línea en ") + nombreReglas + QLatin1Char('.');
+        else if (!fila.eleccion.tipo.conocido() && !conRegla)
+            plan.motivo = QStringLiteral("No se pudo adivinar el tipo: déselo con --reglas.");
+        else if (!fila.eleccion.tipo.conocido()) {
+            // Its line asks for it: not doing it is a refusal, not a row left out.
+            plan.desenlace = Desenlace::Rechazar;
+            plan.motivo = QStringLiteral("No se pudo adivinar el tipo: escríbalo en su línea de ") + nombreReglas +
+                          QLatin1Char('.');
+        } else {
             GenerarFila(lectura, plan);
+        }
         planes.append(plan);
     }
 

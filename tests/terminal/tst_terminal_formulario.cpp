@@ -109,7 +109,7 @@ const QString kSimuladoConReglas =
                       "txtTelefono(): Manual: números y «-() »; Enter: Text5\n"
                       "Text5: se omite: no tiene línea en reglas.txt.\n"
                       "txtEdad: se omite: Ya tiene txtEdad_KeyPress.\n"
-                      "txtSaldo: se omite: no tiene línea en reglas.txt.\n"
+                      "txtSaldo: se omite: Es Locked: el usuario no escribe en él.\n"
                       "txtNotas: Manual: letras, espacios y «.,\"»; Enter: txtPrecio\n"
                       "txtPrecio: Decimales, número bien formado con 3 decimales; sin Enter\n");
 
@@ -282,6 +282,9 @@ void TstTerminalFormulario::filaRechazadaNoDetieneElResto_data() {
     QTest::newRow("ningún carácter que Windows-1252 tenga")
         << QByteArray("txtNombre: caracteres=\"\xC4\x81\"\ntxtPrecio: enteros\n")
         << QString::fromUtf8("txtNombre: El TextBox será de solo lectura, no acepta ningún caracter.");
+    QTest::newRow("una línea sin tipo para un TextBox sin adivinanza")
+        << QByteArray("txtNotas: mensaje\ntxtPrecio: enteros\n")
+        << QString::fromUtf8("txtNotas: No se pudo adivinar el tipo: escríbalo en su línea de REGLAS.");
     QTest::newRow("un Change que el formulario ya tiene")
         << QByteArray("txtApellido: literal filtrar-pegado\ntxtPrecio: enteros\n")
         << QString::fromUtf8("txtApellido: el formulario ya tiene el procedimiento txtApellido_Change; Visual Basic "
@@ -294,6 +297,7 @@ void TstTerminalFormulario::filaRechazadaNoDetieneElResto() {
     QFETCH(QByteArray, reglas);
     QFETCH(QString, motivo);
     Carpeta c(reglas);
+    motivo.replace("REGLAS", c.reglas);
     const RespuestaTerminal r = OrdenFormulario({"-r", c.reglas, c.formulario});
     QCOMPARE(r.errores, "quertix formulario: " + motivo + "\n");
     QCOMPARE(r.estado, 1);
