@@ -12,6 +12,7 @@
 #include "files/GuardoDatos.h"
 #include "forms/FilasFormulario.h"
 #include "forms/LectorFormulario.h"
+#include "platform/Consola.h"
 
 #include <QFile>
 #include <QHash>
@@ -283,7 +284,7 @@ RespuestaTerminal OrdenFormulario(const QStringList& argumentos) {
             r.errores += kOrden + p.fila.nombre + QStringLiteral(": ") + p.motivo + QLatin1Char('\n');
         }
     }
-    r.salida = lineas.toLocal8Bit();
+    r.salida = consola::bytes(lineas);
     if (codigos.isEmpty()) {
         r.estado = kSalidaRechazo;
         r.errores += kOrden + (planes.isEmpty() ? QStringLiteral("el formulario no tiene ningún TextBox.\n")
@@ -302,10 +303,9 @@ RespuestaTerminal OrdenFormulario(const QStringList& argumentos) {
         r.errores += kOrden + mensaje;
         return r;
     }
-    r.salida += (codigos.size() == 1 ? QStringLiteral("Se generó 1 manejador.\n")
-                                     : QStringLiteral("Se generaron %1 manejadores.\n").arg(codigos.size()))
-                    .toLocal8Bit() +
-                mensaje.toLocal8Bit();
+    lineas += codigos.size() == 1 ? QStringLiteral("Se generó 1 manejador.\n")
+                                  : QStringLiteral("Se generaron %1 manejadores.\n").arg(codigos.size());
+    r.salida = consola::bytes(lineas + mensaje);
     return r;
 }
 

@@ -51,6 +51,7 @@ RespuestaTerminal Respuesta(const QString& salida) {
 QString Ayuda() {
     return QStringLiteral("Uso: quertix [--help | --version]\n"
                           "     quertix generar --nombre NOMBRE [--tipo TIPO | CLASES...] [OPCIONES...]\n"
+                          "     quertix formulario [--simular] [--reglas ARCHIVO] FORMULARIO.frm\n"
                           "     quertix revisar [--json] RUTA...\n"
                           "\n"
                           "Escribe el manejador KeyPress de Visual Basic que deja pasar a un TextBox\n"
@@ -59,6 +60,7 @@ QString Ayuda() {
                           "\n"
                           "Órdenes:\n"
                           "  generar      escribe un manejador en la salida estándar o en un formulario\n"
+                          "  formulario   genera para todos los TextBox de un formulario a la vez\n"
                           "  revisar      dice qué TextBox de formularios, proyectos y carpetas tienen KeyPress\n"
                           "Cada orden explica sus opciones con «quertix ORDEN --help».\n"
                           "\n"
@@ -71,7 +73,8 @@ QString Ayuda() {
 } // namespace
 
 bool EsOrden(const QString& argumento) {
-    return argumento == QLatin1String("generar") || argumento == QLatin1String("revisar");
+    return argumento == QLatin1String("generar") || argumento == QLatin1String("formulario") ||
+           argumento == QLatin1String("revisar");
 }
 
 RespuestaTerminal EjecutarOrden(const QStringList& argumentos) {
@@ -79,6 +82,8 @@ RespuestaTerminal EjecutarOrden(const QStringList& argumentos) {
     const QStringList resto = argumentos.mid(1);
     if (orden == QLatin1String("generar"))
         return OrdenGenerar(resto);
+    if (orden == QLatin1String("formulario"))
+        return OrdenFormulario(resto);
     if (orden == QLatin1String("revisar"))
         return OrdenRevisar(resto);
     return Rechazo(QStringLiteral("orden desconocida: «%1»").arg(orden));
