@@ -76,6 +76,9 @@ void TstTerminalSinVentana::enProcesoNoCargaNadaGrafico() {
     QTemporaryDir dir;
     const QString ruta = dir.filePath("frmAlta.frm");
     QVERIFY(Escribir(ruta, kFormularioTerminal));
+    const QString copia = dir.filePath("copia/frmAlta.frm");
+    QVERIFY(Escribir(copia, kFormularioTerminal));
+    QCOMPARE(OrdenFormulario({copia}).estado, 0);
     QCOMPARE(OrdenGenerar({"-n", "txtNombre", "-t", "decimales", "-d", "2", "-b", "-p"}).estado, 0);
     QCOMPARE(OrdenGenerar({"-n", "txtNombre", "--letras", "-f", ruta}).estado, 0);
     QCOMPARE(OrdenRevisar({"--json", dir.path()}).estado, 1);
@@ -165,6 +168,18 @@ void TstTerminalSinVentana::elProgramaAnadeAlFormulario() {
     QCOMPARE(OrdenGenerar(pedido + QStringList{"--formulario", copia}).estado, 0);
     QCOMPARE(Leer(ruta), Leer(copia));
     QVERIFY(Leer(ruta).size() > kFormularioTerminal.size());
+
+    // Every TextBox of the form at once: the same lines and the same form.
+    const QString todos = dir.filePath("todos/frmAlta.frm");
+    const QString suyos = dir.filePath("suyos/frmAlta.frm");
+    QVERIFY(Escribir(todos, kFormularioTerminal));
+    QVERIFY(Escribir(suyos, kFormularioTerminal));
+    const Corrida f = Correr({"formulario", todos});
+    QCOMPARE(f.errores, QString());
+    QCOMPARE(f.estado, 0);
+    QCOMPARE(f.salida, OrdenFormulario({suyos}).salida);
+    QCOMPARE(Leer(todos), Leer(suyos));
+    QVERIFY(Leer(todos).size() > kFormularioTerminal.size());
 }
 
 void TstTerminalSinVentana::ayudaEnEspanol_data() {
@@ -172,6 +187,7 @@ void TstTerminalSinVentana::ayudaEnEspanol_data() {
     QTest::addColumn<QString>("uso");
     QTest::newRow("quertix --help") << QStringList{"--help"} << "Uso: quertix [--help | --version]\n";
     QTest::newRow("quertix generar --help") << QStringList{"generar", "--help"} << "Uso: quertix generar ";
+    QTest::newRow("quertix formulario --help") << QStringList{"formulario", "--help"} << "Uso: quertix formulario ";
     QTest::newRow("quertix revisar -h") << QStringList{"revisar", "-h"} << "Uso: quertix revisar ";
 }
 
