@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -54,6 +55,9 @@ bool escribir(std::FILE* flujo, const QByteArray& bytes) {
         DWORD escritos = 0;
         return ancho.empty() || WriteConsoleW(h, ancho.data(), DWORD(ancho.size()), &escritos, nullptr);
     }
+    // A file or a pipe gets the bytes as they are: the C runtime's text mode would turn the
+    // CR LF of the generated code into CR CR LF.
+    (void)_setmode(_fileno(flujo), _O_BINARY);
     return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), flujo) == size_t(bytes.size());
 }
 
