@@ -21,6 +21,7 @@ class TstTerminalFormulario : public QObject {
 private slots:
     void simularDiceCadaTextBox();
     void anadeTodosAlFormulario();
+    void fusionRechazadaNoEscribeNada();
     void reglasDeUnArchivo();
     void reglasIncorrectas_data();
     void reglasIncorrectas();
@@ -195,6 +196,20 @@ void TstTerminalFormulario::anadeTodosAlFormulario() {
     QCOMPARE(otra.errores, QString::fromUtf8("quertix formulario: no queda ningún TextBox que generar.\n"));
     QVERIFY(QString::fromLocal8Bit(otra.salida).startsWith("txtNombre: se omite: Ya tiene txtNombre_KeyPress.\n"));
     QCOMPARE(Leer(c.formulario), despues);
+}
+
+// The merge's own checks stop it as they stop "Guardar .frm": a TempForm.txt of another program
+// beside the form is left as it is, and so is the form.
+void TstTerminalFormulario::fusionRechazadaNoEscribeNada() {
+    Carpeta c;
+    const QString ajeno = c.dir.filePath("TempForm.txt");
+    QVERIFY(Escribir(ajeno, "de otro programa"));
+    const RespuestaTerminal r = OrdenFormulario({c.formulario});
+    QCOMPARE(r.estado, 1);
+    QVERIFY2(r.errores.startsWith("quertix formulario: Error al copiar el archivo\n"), qPrintable(r.errores));
+    QCOMPARE(QString::fromLocal8Bit(r.salida), kSimulado);
+    QCOMPARE(Leer(c.formulario), kFormularioCliente);
+    QCOMPARE(Leer(ajeno), QByteArray("de otro programa"));
 }
 
 // With --reglas only the rows of the file are generated, each as its line says; --mensaje adds
