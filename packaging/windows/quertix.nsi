@@ -1,0 +1,58 @@
+; The Windows installer of Quertix, made by packaging/windows/build with Debian's nsis:
+;   makensis -DVERSION=1.0.0 -DCARPETA=<program folder> -DSALIDA=<setup.exe> quertix.nsi
+; Per user: into the user's own programs folder, with no administrator; a start-menu entry, an
+; entry in "Aplicaciones" (Programs and Features) and an uninstaller that takes it all away
+; again. The settings in the registry (VB and VBA Program Settings) are the user's and stay.
+Unicode true
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+
+!define NOMBRE "Quertix"
+!define CLAVE_DESINSTALAR "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quertix"
+
+Name "${NOMBRE} ${VERSION}"
+OutFile "${SALIDA}"
+InstallDir "$LOCALAPPDATA\Programs\Quertix"
+InstallDirRegKey HKCU "Software\Quertix" "Carpeta"
+ShowInstDetails show
+
+!include "MUI2.nsh"
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\quertix.exe"
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Spanish"
+
+Function .onInit
+    SetShellVarContext current
+FunctionEnd
+
+Function un.onInit
+    SetShellVarContext current
+FunctionEnd
+
+Section "Quertix"
+    SetOutPath "$INSTDIR"
+    File /r "${CARPETA}\*.*"
+    WriteUninstaller "$INSTDIR\desinstalar.exe"
+    CreateShortCut "$SMPROGRAMS\Quertix.lnk" "$INSTDIR\quertix.exe" "" "$INSTDIR\quertix.exe" 0
+    WriteRegStr HKCU "Software\Quertix" "Carpeta" "$INSTDIR"
+    WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "DisplayName" "Quertix"
+    WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "DisplayIcon" "$INSTDIR\quertix.exe"
+    WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "UninstallString" '"$INSTDIR\desinstalar.exe"'
+    WriteRegDWORD HKCU "${CLAVE_DESINSTALAR}" "NoModify" 1
+    WriteRegDWORD HKCU "${CLAVE_DESINSTALAR}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+    Delete "$SMPROGRAMS\Quertix.lnk"
+    RMDir /r "$INSTDIR"
+    DeleteRegKey HKCU "${CLAVE_DESINSTALAR}"
+    DeleteRegKey HKCU "Software\Quertix\Carpeta"
+    DeleteRegValue HKCU "Software\Quertix" "Carpeta"
+SectionEnd
