@@ -4,6 +4,8 @@
 ; entry in "Aplicaciones" (Programs and Features) and an uninstaller that takes it all away
 ; again. The settings in the registry (VB and VBA Program Settings) are the user's and stay.
 Unicode true
+; A 64-bit installer for a 64-bit program: Wine without its 32-bit half (Debian's wine64 alone) runs it too.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

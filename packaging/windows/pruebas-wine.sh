@@ -1,0 +1,31 @@
+#!/bin/bash
+# The Windows test programs under Wine, after the Linux ones (./test calls this): builds Qt for
+# Windows when the cache has none, cross-builds Quertix, its tests, the zip and the installer
+# (packaging/windows/build), and runs every test program under wine through ctest (the build's
+# emulator is probar-wine.sh), on the offscreen platform with DejaVu for its fonts. Then the real
+# window on the windows platform under Xvfb: start, Generate, save, merge, close
+# (prueba/humo-ventana.sh).
+set -euo pipefail
+AQUI="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+RAIZ="$(cd "$AQUI/../.." && pwd)"
+
+"$AQUI/build"
+export QUERTIX_QT_WINDOWS="$("$AQUI/qt-mingw.sh" | tail -1)"
+
+# Not yet passing under Wine, each with what stands in the way; everything else must pass.
+# The house rules (capas_de_la_casa, formato_del_codigo) are the sources', checked by the
+# Linux runs.
+pendientes=(
+    capas_de_la_casa formato_del_codigo
+    tst_reproductor      # the sound module's own test: Windows has no module (PlaySound)
+    tst_about_escritorio # the Linux desktop's stand-in for the registry: programs on PATH, execute bits
+    tst_arranque         # sounds by case-sensitive names and broken links; a folder made read-only by chmod
+    tst_terminal_revisar # a project with Windows paths: one line more under Wine, not looked into yet
+    tst_terminal_formulario tst_terminal_ventana # they read the output in the locale's encoding; Windows writes UTF-8
+    tst_ventana_disposicion tst_about            # widths measured with DejaVu under Wine; the About picture is SVG (no Qt SVG)
+    tst_dialogos_qt      # the font dialog's bold style with Wine's fonts
+)
+excluir="^($(IFS='|'; echo "${pendientes[*]}"))\$"
+echo "== Pruebas de Windows bajo Wine (sin: ${pendientes[*]})"
+cd "$RAIZ/build-windows"
+ctest --output-on-failure -j "$(nproc)" --timeout 300 -E "$excluir"
