@@ -29,3 +29,7 @@ excluir="^($(IFS='|'; echo "${pendientes[*]}"))\$"
 echo "== Pruebas de Windows bajo Wine (sin: ${pendientes[*]})"
 cd "$RAIZ/build-windows"
 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E "$excluir"
+cd "$RAIZ"
+
+echo "== La ventana real bajo Wine, en la plataforma windows sobre Xvfb"
+"$AQUI/prueba/humo-ventana.sh" "$RAIZ/build-windows/paquete/Quertix/quertix.exe" "$RAIZ/build-windows/humo"
