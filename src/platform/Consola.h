@@ -18,6 +18,10 @@ QStringList argumentos(int argc, char* argv[]);
 QString carpetaDelPrograma();
 // Whether a window could be shown; false, after saying why on standard error, when not.
 bool hayPantalla();
+// Just before the window opens: on Windows, a console that was made for this program alone (it
+// was started from the start menu or Explorer, being a console program) goes away, so that no
+// empty black window stands behind Quertix's. A console the user typed the command in stays.
+void antesDeLaVentana();
 // A text as the program writes it to standard output or error: the locale's encoding on
 // Linux, UTF-8 on Windows.
 QByteArray bytes(const QString& texto);

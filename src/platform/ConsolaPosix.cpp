@@ -25,6 +25,8 @@ bool hayPantalla() {
     return false;
 }
 
+void antesDeLaVentana() {}
+
 QByteArray bytes(const QString& texto) {
     return texto.toLocal8Bit();
 }

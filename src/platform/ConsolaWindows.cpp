@@ -40,6 +40,13 @@ bool hayPantalla() {
     return true;
 }
 
+void antesDeLaVentana() {
+    // Only this process on the console: Windows made it for us.
+    DWORD procesos[2];
+    if (GetConsoleProcessList(procesos, 2) == 1)
+        FreeConsole();
+}
+
 QByteArray bytes(const QString& texto) {
     return texto.toUtf8();
 }

@@ -156,6 +156,7 @@ int Principal(int argc, char* argv[]) {
         // Before Qt: without a display Qt would abort with a long message.
         if (!HayPantalla())
             return 1;
+        consola::antesDeLaVentana();
         return AbrirVentana(argc, argv);
     }
     consola::escribir(stdout, respuesta->salida);

@@ -51,7 +51,7 @@ escribir() { xdotool type --delay 60 "$1"; }
 
 arrancar() {
     case "$programa" in
-    *.lnk) wine start "$(printf 'Z:%s' "${programa//\//\\}")" >/dev/null 2>&1 & ;;
+    *.lnk) wine start /unix "$programa" >"$salida/quertix-$1.log" 2>&1 & ;;
     *) wine "$programa" >"$salida/quertix-$1.log" 2>&1 & ;;
     esac
     principal=$(ventana 'Quertix') || falla "la ventana no apareció"
