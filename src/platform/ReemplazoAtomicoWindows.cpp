@@ -52,10 +52,12 @@ int ponerEnSuSitio(const QByteArray& nueva, const QByteArray& destino, bool exis
             return 0;
         const DWORD e = GetLastError();
         // Nothing was changed by those: the plain rename is tried. Any other answer is the
-        // system's refusal of this replace, which the rename would meet too.
+        // system's refusal of this replace, which the rename would meet too. "Another drive"
+        // cannot be true of a temporary beside its file; Wine says it where it cannot read a
+        // volume's serial number (its Z: drive), and the rename then works.
         if (e != ERROR_UNABLE_TO_MOVE_REPLACEMENT && e != ERROR_UNABLE_TO_REMOVE_REPLACED &&
             e != ERROR_INVALID_PARAMETER && e != ERROR_NOT_SUPPORTED && e != ERROR_INVALID_FUNCTION &&
-            e != ERROR_CALL_NOT_IMPLEMENTED)
+            e != ERROR_CALL_NOT_IMPLEMENTED && e != ERROR_NOT_SAME_DEVICE)
             return windows::errnoDe(e);
     }
     if (!conservar) {
