@@ -25,6 +25,8 @@ void antesDeLaVentana();
 // A text as the program writes it to standard output or error: the locale's encoding on
 // Linux, UTF-8 on Windows.
 QByteArray bytes(const QString& texto);
+// The text of bytes made by bytes(), as a reader of the program's output decodes them.
+QString texto(const QByteArray& bytes);
 // Writes bytes made by bytes(): to a Windows console as its own characters, to a file or a
 // pipe as they are. False when they could not all be written.
 bool escribir(std::FILE* flujo, const QByteArray& bytes);

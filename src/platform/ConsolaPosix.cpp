@@ -31,6 +31,10 @@ QByteArray bytes(const QString& texto) {
     return texto.toLocal8Bit();
 }
 
+QString texto(const QByteArray& bytes) {
+    return QString::fromLocal8Bit(bytes);
+}
+
 bool escribir(std::FILE* flujo, const QByteArray& bytes) {
     return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), flujo) == size_t(bytes.size());
 }

@@ -51,6 +51,10 @@ QByteArray bytes(const QString& texto) {
     return texto.toUtf8();
 }
 
+QString texto(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes);
+}
+
 bool escribir(std::FILE* flujo, const QByteArray& bytes) {
     std::fflush(flujo);
     const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(flujo)));

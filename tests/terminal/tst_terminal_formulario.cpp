@@ -1,6 +1,7 @@
 #include "Formularios.h"
 
 #include "core/CodigoPagina.h"
+#include "platform/Consola.h"
 #include "terminal/Terminal.h"
 #include "ui/AyudantesVentana.h"
 #include "ui/frmGenerarFormulario.h"
@@ -167,7 +168,7 @@ void ConDialogo(VentanaPrueba& v, const std::function<void(frmGenerarFormulario*
 void TstTerminalFormulario::simularDiceCadaTextBox() {
     Carpeta c;
     const RespuestaTerminal r = OrdenFormulario({"--simular", c.formulario});
-    QCOMPARE(QString::fromLocal8Bit(r.salida), kSimulado);
+    QCOMPARE(consola::texto(r.salida), kSimulado);
     QCOMPARE(r.errores, QString());
     QCOMPARE(r.estado, 0);
     QCOMPARE(Leer(c.formulario), kFormularioCliente);
@@ -181,7 +182,7 @@ void TstTerminalFormulario::anadeTodosAlFormulario() {
     const RespuestaTerminal r = OrdenFormulario({c.formulario});
     QCOMPARE(r.errores, QString());
     QCOMPARE(r.estado, 0);
-    QCOMPARE(QString::fromLocal8Bit(r.salida),
+    QCOMPARE(consola::texto(r.salida),
              kSimulado + QString::fromUtf8("Se generaron 5 manejadores.\n"
                                            "Se adicionó correctamente el Código al Formulario frmCliente.frm\n"));
     const QByteArray anadido = Anadido(c.formulario);
@@ -194,7 +195,7 @@ void TstTerminalFormulario::anadeTodosAlFormulario() {
     const RespuestaTerminal otra = OrdenFormulario({c.formulario});
     QCOMPARE(otra.estado, 1);
     QCOMPARE(otra.errores, QString::fromUtf8("quertix formulario: no queda ningún TextBox que generar.\n"));
-    QVERIFY(QString::fromLocal8Bit(otra.salida).startsWith("txtNombre: se omite: Ya tiene txtNombre_KeyPress.\n"));
+    QVERIFY(consola::texto(otra.salida).startsWith("txtNombre: se omite: Ya tiene txtNombre_KeyPress.\n"));
     QCOMPARE(Leer(c.formulario), despues);
 }
 
@@ -207,7 +208,7 @@ void TstTerminalFormulario::fusionRechazadaNoEscribeNada() {
     const RespuestaTerminal r = OrdenFormulario({c.formulario});
     QCOMPARE(r.estado, 1);
     QVERIFY2(r.errores.startsWith("quertix formulario: Error al copiar el archivo\n"), qPrintable(r.errores));
-    QCOMPARE(QString::fromLocal8Bit(r.salida), kSimulado);
+    QCOMPARE(consola::texto(r.salida), kSimulado);
     QCOMPARE(Leer(c.formulario), kFormularioCliente);
     QCOMPARE(Leer(ajeno), QByteArray("de otro programa"));
 }
@@ -218,12 +219,12 @@ void TstTerminalFormulario::reglasDeUnArchivo() {
     Carpeta c(kReglas);
     const RespuestaTerminal r = OrdenFormulario({"-s", "--reglas", c.reglas, c.formulario});
     QCOMPARE(r.errores, QString());
-    QCOMPARE(QString::fromLocal8Bit(r.salida), QString(kSimuladoConReglas).replace("reglas.txt", c.reglas));
+    QCOMPARE(consola::texto(r.salida), QString(kSimuladoConReglas).replace("reglas.txt", c.reglas));
     QCOMPARE(r.estado, 0);
 
     const RespuestaTerminal todos = OrdenFormulario({"-m", "-r", c.reglas, c.formulario});
     QCOMPARE(todos.estado, 0);
-    QVERIFY(QString::fromLocal8Bit(todos.salida)
+    QVERIFY(consola::texto(todos.salida)
                 .contains("txtPrecio: Decimales, número bien formado con 3 decimales; "
                           "sin Enter; mensaje\n"));
     const QByteArray anadido = Anadido(c.formulario);
@@ -316,7 +317,7 @@ void TstTerminalFormulario::filaRechazadaNoDetieneElResto() {
     const RespuestaTerminal r = OrdenFormulario({"-r", c.reglas, c.formulario});
     QCOMPARE(r.errores, "quertix formulario: " + motivo + "\n");
     QCOMPARE(r.estado, 1);
-    const QString salida = QString::fromLocal8Bit(r.salida);
+    const QString salida = consola::texto(r.salida);
     const QString nombre = motivo.left(motivo.indexOf(':'));
     QVERIFY2(salida.contains(nombre + ": no se genera: " + motivo.mid(nombre.size() + 2) + "\n"), qPrintable(salida));
     QVERIFY2(salida.endsWith("Se generó 1 manejador.\nSe adicionó correctamente el Código al Formulario "
@@ -425,7 +426,7 @@ void TstTerminalFormulario::mismosBytesQueElDialogo() {
     v.dialogos->respuestas = {Respuesta::Si, Respuesta::Aceptar};
     v.dialogos->archivos = {ventana};
     v.w->despachar(v.w->boton(13)); // Guardar .frm
-    QCOMPARE(QString::fromLocal8Bit(r.salida).section('\n', -2, -2), v.dialogos->mensajes.last().texto);
+    QCOMPARE(consola::texto(r.salida).section('\n', -2, -2), v.dialogos->mensajes.last().texto);
 
     QCOMPARE(Leer(ventana).size() > original.size(), true);
     QCOMPARE(Leer(terminal), Leer(ventana));
