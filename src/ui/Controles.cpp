@@ -1,5 +1,7 @@
 #include "ui/Controles.h"
 
+#include "ui/ModeloControles.h"
+
 #include "core/CamposNombre.h"
 
 #include <QButtonGroup>
@@ -8,7 +10,6 @@
 #include <QCompleter>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTreeView>
 
 namespace quertix::controles {
@@ -57,7 +58,7 @@ QComboBox* ListaDeNombres(CajaNombre* campo, const char* nombre, QWidget* padre)
     // As wide as the field was on its own: the row is the name's.
     lista->setSizePolicy(QSizePolicy::Expanding, lista->sizePolicy().verticalPolicy());
     lista->setMinimumContentsLength(12);
-    auto* modelo = new QStandardItemModel(0, 2, lista);
+    auto* modelo = new ModeloControles(lista);
     lista->setModel(modelo);
     lista->setModelColumn(0);
     lista->setCurrentIndex(-1);

@@ -6,18 +6,22 @@
 #include "ui/CajaManual.h"
 #include "ui/CajaPrueba.h"
 #include "ui/Controles.h"
+#include "ui/ModeloControles.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
+#include <QStyle>
 #include <QTreeView>
+#include <algorithm>
 
 // What the window shows of the state below it: the open form in the status line and the name
 // lists, the option panel on its controls, the test bench's verdict.
@@ -43,41 +47,54 @@ void frmQuertix::llenarLista(QComboBox* lista, const QList<ControlOfrecido>& ofr
     if (ofrecidos.isEmpty() && !qobject_cast<QTreeView*>(lista->view()))
         return;
     VistasDeLista(lista);
-    auto* modelo = static_cast<QStandardItemModel*>(lista->model());
+    auto* modelo = static_cast<ModeloControles*>(lista->model());
     QLineEdit* campo = lista->lineEdit();
     // Refilling the list moves its current entry, and the list would then write that entry's
     // name into the field: what the user typed stays.
     const QString escrito = campo->text();
     {
         const QSignalBlocker bloqueo(lista);
-        modelo->removeRows(0, modelo->rowCount());
-        modelo->setRowCount(static_cast<int>(ofrecidos.size()));
-        int fila = 0;
-        for (const ControlOfrecido& o : ofrecidos) {
-            auto* nombre = new QStandardItem(o.nombre);
-            nombre->setData(o.nombre, Qt::UserRole);
-            nombre->setEditable(false);
-            auto* descripcion = new QStandardItem(o.descripcion);
-            descripcion->setEditable(false);
-            // A screen reader reads the row as one entry: the name and what it is.
-            nombre->setData(o.nombre + QStringLiteral(", ") + o.descripcion, Qt::AccessibleTextRole);
-            modelo->setItem(fila, 0, nombre);
-            modelo->setItem(fila, 1, descripcion);
-            ++fila;
-        }
+        modelo->fijar(ofrecidos);
         lista->setCurrentIndex(-1);
     }
     if (campo->text() != escrito)
         campo->setText(escrito);
     // Wide enough for the longest name and the longest description, in the lists' own font.
+    // Measured on the longest texts only: asking the view would lay out every row of a form of
+    // many thousand controls, and the widest text is among the longest.
+    const auto mayores = [&](bool descripcion) {
+        QList<QString> textos;
+        textos.reserve(ofrecidos.size());
+        for (const ControlOfrecido& o : ofrecidos)
+            textos.append(descripcion ? o.descripcion : o.nombre);
+        constexpr qsizetype kMedidos = 24;
+        if (textos.size() > kMedidos) {
+            std::nth_element(textos.begin(), textos.begin() + kMedidos, textos.end(),
+                             [](const QString& a, const QString& b) { return a.size() > b.size(); });
+            textos.resize(kMedidos);
+        }
+        return textos;
+    };
+    const QList<QString> columnas[2] = {mayores(false), mayores(true)};
     for (QAbstractItemView* v : {lista->view(), lista->completer()->popup()}) {
         auto* vista = static_cast<QTreeView*>(v);
+        // The rows laid out now, not when the list is first shown: a screen reader finds the
+        // entries in the window's tree from the moment the form is open.
+        vista->doItemsLayout();
+        const QFontMetrics medida(vista->font());
+        // What the item's frame and the text's margins add to the text itself.
+        const int margen = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1) + 8;
         int ancho = 2 * vista->frameWidth() + vista->verticalScrollBar()->sizeHint().width();
-        // The last column stretches to whatever the view has, so the widths asked are the
-        // contents', not the columns' of the moment.
-        vista->resizeColumnToContents(0);
-        for (int columna = 0; columna < 2; ++columna)
-            ancho += v->sizeHintForColumn(columna);
+        for (int columna = 0; columna < 2; ++columna) {
+            int mayor = 0;
+            for (const QString& t : columnas[columna])
+                mayor = qMax(mayor, medida.horizontalAdvance(t));
+            const int conMargen = mayor + margen;
+            // The last column stretches to whatever the view has.
+            if (columna == 0)
+                vista->header()->resizeSection(0, conMargen);
+            ancho += conMargen;
+        }
         vista->setMinimumWidth(ofrecidos.isEmpty() ? 0 : ancho);
     }
 }
