@@ -4,6 +4,7 @@
 #include "core/ColorVB.h"
 #include "platform/Dialogos.h"
 #include "platform/Lanzador.h"
+#include "ui/Iconos.h"
 #include "ui/PaletaSistema.h"
 
 #include <QFileInfo>
@@ -186,7 +187,11 @@ void frmAbout::construir() {
 void frmAbout::Form_Load() {
     auto* picAbout = findChild<QLabel*>(QStringLiteral("picAbout"));
     const QIcon icono(QStringLiteral(":/icons/quertix.svg"));
-    picAbout->setPixmap(icono.pixmap(picAbout->size(), devicePixelRatioF()));
+    QPixmap dibujo = icono.pixmap(picAbout->size(), devicePixelRatioF());
+    // Without Qt SVG (the Windows build has none) the program's own picture, made at build time.
+    if (dibujo.isNull())
+        dibujo = IconoPrograma().pixmap(picAbout->size(), devicePixelRatioF());
+    picAbout->setPixmap(dibujo);
 }
 
 bool frmAbout::GetKeyValue(RaizRegistro KeyRoot, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,6 +84,13 @@ void TstArranque::sonidos() {
     QFETCH(QStringList, carpetas);
     QFETCH(QStringList, enlaces);
     QFETCH(QString, esperados);
+#ifdef Q_OS_WIN
+    const QByteArray fila = QTest::currentDataTag();
+    if (fila == "enlace roto")
+        QSKIP("Windows no tiene enlaces simbólicos que un usuario cree sin privilegios (QFile::link hace un .lnk)");
+    if (fila == "mayusculas distintas")
+        QSKIP("Windows no distingue mayúsculas en los nombres: generar.wav es Generar.wav");
+#endif
     QTemporaryDir dir;
     const QString sub = dir.filePath("GenerarWav");
     if (!archivos.isEmpty() || !carpetas.isEmpty() || !enlaces.isEmpty())
@@ -120,6 +128,14 @@ void TstArranque::carpetaDeLosDialogos() {
     const QString programa = casa.filePath("programa");
     QVERIFY(QDir().mkpath(programa));
     QCOMPARE(CarpetaInicialDialogos(programa), programa);
+#ifdef Q_OS_WIN
+    // A folder the program cannot write in (Program Files) stands for one that is not there:
+    // Windows keeps writability in an access list, which Wine does not.
+    qputenv("HOME", home);
+    QCOMPARE(CarpetaInicialDialogos(casa.filePath("no-existe")),
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QSKIP("una carpeta de solo lectura por sus permisos es de Linux");
+#endif
 
     // Read-only by its bits, which holds for root as well.
     QVERIFY(QFile::setPermissions(programa, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));

@@ -73,6 +73,9 @@ void TstReproductor::pedidosQueNoSuenanNoFallan() {
 
 // The player lives in a module of its own; a build must leave it where the program looks.
 void TstReproductor::elModuloDeSonidoSeEncuentra() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows suena con PlaySound, sin módulo de sonido");
+#endif
     bool hallado = false;
     for (const QString& ruta : ReproductorQt::rutasModulo())
         hallado = hallado || QFileInfo(ruta).isFile();

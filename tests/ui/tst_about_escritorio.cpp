@@ -46,6 +46,11 @@ bool Crear(const QString& ruta, const QString& que, const QByteArray& contenido 
 } // namespace
 
 void TstAboutEscritorio::init() {
+#ifdef Q_OS_WIN
+    // The stand-in for the registry and its programs on PATH (execute bits, shell scripts) are
+    // the Linux desktop's; Windows reads its own registry (tst_plataforma_windows).
+    QSKIP("el sustituto del registro de los escritorios Linux");
+#endif
     m_pathOriginal = qgetenv("PATH");
     m_carpetaOriginal = QDir::currentPath();
 }
