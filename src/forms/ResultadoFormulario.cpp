@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <mutex>
 
@@ -67,24 +68,32 @@ struct LecturaFormulario::IndicePendiente {
 
 namespace {
 
-// The key a name is looked up by: its case folded. Visual Basic names are nearly always ASCII,
-// and most already lowercase in part: those are folded here without Qt's full Unicode tables
-// (which cost most of a large form's reading), and one without capitals is shared as it is.
+// The key a name is looked up by: its case folded. Visual Basic names are nearly always Latin-1
+// (ASCII with the odd ñ or accent): those are folded through a table of Qt's own folding of
+// those 256 characters, without its full Unicode path (which cost most of a large form's
+// lookups), and one that folds to itself is shared as it is. Anything else takes Qt's path.
 QString clavePlegada(const QString& nombre) {
+    static const std::array<char16_t, 256> kPlegado = [] {
+        std::array<char16_t, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[static_cast<size_t>(c)] = QChar(char16_t(c)).toCaseFolded().unicode();
+        return t;
+    }();
     const char16_t* c = reinterpret_cast<const char16_t*>(nombre.constData());
     const qsizetype n = nombre.size();
-    bool mayusculas = false;
+    qsizetype primero = -1;
     for (qsizetype i = 0; i < n; ++i) {
-        if (c[i] >= 0x80)
+        if (c[i] >= 0x100)
             return nombre.toCaseFolded();
-        mayusculas = mayusculas || (c[i] >= u'A' && c[i] <= u'Z');
+        if (primero < 0 && kPlegado[c[i]] != c[i])
+            primero = i;
     }
-    if (!mayusculas)
+    if (primero < 0)
         return nombre;
     QString r(n, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(r.data());
     for (qsizetype i = 0; i < n; ++i)
-        d[i] = (c[i] >= u'A' && c[i] <= u'Z') ? char16_t(c[i] + 32) : c[i];
+        d[i] = kPlegado[c[i]];
     return r;
 }
 
@@ -170,7 +179,7 @@ QList<ControlFormulario> UnoPorNombre(const QList<ControlFormulario>& controles,
     for (const auto& c : controles) {
         if (!vale(c))
             continue;
-        const QString clave = c.nombre.toCaseFolded();
+        const QString clave = clavePlegada(c.nombre);
         if (vistos.contains(clave))
             continue;
         vistos.insert(clave);
