@@ -151,6 +151,9 @@ bool carpetaEscribible(const QByteArray& carpeta);
 void dejarSoloLectura(int fd);
 // A write past the size limit a shell set fails with EFBIG instead of ending the process.
 void ignorarLimiteDeTamano();
+// One text for every path that names the same file: the canonical path (the absolute one for a
+// file that is not there), folded to one case where the system's names ignore it (Windows).
+QString claveDeRuta(const QString& ruta);
 // The user's folder for what the program keeps between runs (the recovery copy): the state
 // folder of the desktop (XDG_STATE_HOME, or ~/.local/state) or the local application data
 // folder, with "quertix" at its end.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -360,6 +361,11 @@ void dejarSoloLectura(int fd) {
 
 void ignorarLimiteDeTamano() {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+QString claveDeRuta(const QString& ruta) {
+    const QString canonica = QFileInfo(ruta).canonicalFilePath();
+    return canonica.isEmpty() ? QFileInfo(ruta).absoluteFilePath() : canonica;
 }
 
 QString carpetaDeEstado() {

@@ -4,6 +4,7 @@
 #include "platform/SistemaWindows.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -318,6 +319,11 @@ void dejarSoloLectura(int fd) {
 
 void ignorarLimiteDeTamano() {
     // Windows sets no size limit on a process's files.
+}
+
+QString claveDeRuta(const QString& ruta) {
+    const QString canonica = QFileInfo(ruta).canonicalFilePath();
+    return (canonica.isEmpty() ? QFileInfo(ruta).absoluteFilePath() : canonica).toCaseFolded();
 }
 
 QString carpetaDeEstado() {

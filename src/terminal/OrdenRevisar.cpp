@@ -1,6 +1,7 @@
 #include "terminal/Opciones.h"
 #include "terminal/Terminal.h"
 
+#include "platform/ArchivosSistema.h"
 #include "platform/Consola.h"
 
 #include "core/CodigoPagina.h"
@@ -65,15 +66,15 @@ bool EsProyecto(const QString& ruta) {
 // component as written, or else the one of the folder that differs from it only in case.
 QString RutaDelProyecto(const QDir& carpeta, QString escrita) {
     escrita.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QFileInfo::exists(carpeta.filePath(escrita)))
-        return carpeta.filePath(escrita);
+    // Listed, not merely asked for: a system whose names ignore case (Windows) finds the file
+    // however it is written, and the line says the name the disk has.
     QDir actual = carpeta;
     const QStringList partes = escrita.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString hallada = carpeta.path();
     for (const QString& parte : partes) {
         QString nombre = parte;
-        if (!QFileInfo::exists(actual.filePath(parte))) {
-            const QStringList hay = actual.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList hay = actual.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (!hay.contains(parte)) {
             for (const QString& h : hay)
                 if (h.compare(parte, Qt::CaseInsensitive) == 0)
                     nombre = h;
@@ -86,13 +87,12 @@ QString RutaDelProyecto(const QDir& carpeta, QString escrita) {
 
 struct Revision {
     QStringList formularios; // in the order found, each once
-    QSet<QString> vistos;    // their canonical paths
+    QSet<QString> vistos;    // their paths' keys (archivos::claveDeRuta)
     QString errores;
     bool ilegible = false;
 
     void agregar(const QString& ruta) {
-        const QString canonica = QFileInfo(ruta).canonicalFilePath();
-        const QString clave = canonica.isEmpty() ? QFileInfo(ruta).absoluteFilePath() : canonica;
+        const QString clave = archivos::claveDeRuta(ruta);
         if (vistos.contains(clave))
             return;
         vistos.insert(clave);
