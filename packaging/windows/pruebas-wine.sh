@@ -17,7 +17,11 @@ export QUERTIX_QT_WINDOWS="$("$AQUI/qt-mingw.sh" | tail -1)"
 # Linux runs.
 pendientes=(
     capas_de_la_casa formato_del_codigo
-    tst_reproductor      # the sound module's own test: Windows has no module (PlaySound)
+    tst_terminal_formulario # one row expects the C library's English text for a missing rules file (Qt's differs on Windows)
+    tst_ventana_disposicion # the window's width from font metrics: offscreen on Windows has DejaVu, not what fontconfig picks on Linux
+    tst_about               # one label's width with those fonts
+    tst_dialogos_qt         # the font dialog's bold style with those fonts
+)
     tst_about_escritorio # the Linux desktop's stand-in for the registry: programs on PATH, execute bits
     tst_arranque         # sounds by case-sensitive names and broken links; a folder made read-only by chmod
     tst_terminal_revisar # a project with Windows paths: one line more under Wine, not looked into yet
