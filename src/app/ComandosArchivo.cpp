@@ -115,21 +115,25 @@ void ComandoAbrirFormulario(Contexto& c) {
     const auto ruta = c.dialogos.abrirArchivo(kFiltroAbrirFormulario, c.cdGuardar.carpetaInicial);
     if (!ruta || ruta->isEmpty())
         return;
-    recordarCarpeta(c, *ruta);
+    ComandoAbrirFormularioDe(c, *ruta);
+}
+
+void ComandoAbrirFormularioDe(Contexto& c, const QString& ruta) {
+    recordarCarpeta(c, ruta);
     // Read beside the window, which shows how far it is and can stop it; a stopped reading
     // leaves the form open before as it was.
     LecturaFormulario lectura;
     bool cancelada = false;
     HacerConProgreso(c, QStringLiteral("Leyendo el formulario..."),
-                     [&](const Avance& avance) { lectura = LeerFormulario(*ruta, avance, cancelada); });
+                     [&](const Avance& avance) { lectura = LeerFormulario(ruta, avance, cancelada); });
     if (cancelada)
         return;
     if (!lectura.ok) {
-        c.dialogos.mensaje({QStringLiteral("No se pudo leer el formulario.") + kCrLf + *ruta + kCrLf + lectura.error,
+        c.dialogos.mensaje({QStringLiteral("No se pudo leer el formulario.") + kCrLf + ruta + kCrLf + lectura.error,
                             Icono::Exclamacion, Botones::Aceptar, Respuesta::Aceptar, kTituloAtencion});
         return;
     }
-    AbrirFormularioLeido(c, *ruta, std::move(lectura));
+    AbrirFormularioLeido(c, ruta, std::move(lectura));
 }
 
 QString EstadoDelFormulario(const Contexto& c) {

@@ -37,6 +37,9 @@ bool GuardiaCierre(Contexto& c);
 // form that cannot be read is named with the reason and the line, and the form open before
 // stays open.
 void ComandoAbrirFormulario(Contexto& c);
+// The same for a form named without the dialog: the one the program was started with ("Abrir
+// con Quertix" on Windows, quertix FORMULARIO.frm).
+void ComandoAbrirFormularioDe(Contexto& c, const QString& ruta);
 
 // What the window shows of the open form: "Formulario: X.frm (N TextBoxes)", or that there is
 // none.

@@ -57,6 +57,7 @@ QString Ayuda() {
                           "Escribe el manejador KeyPress de Visual Basic que deja pasar a un TextBox\n"
                           "solo los caracteres elegidos. Sin argumentos abre la ventana, que necesita\n"
                           "una pantalla (DISPLAY o WAYLAND_DISPLAY); las órdenes no la necesitan.\n"
+                          "Con la ruta de un formulario .frm, la ventana lo abre al empezar.\n"
                           "\n"
                           "Órdenes:\n"
                           "  generar      escribe un manejador en la salida estándar o en un formulario\n"
@@ -90,8 +91,15 @@ RespuestaTerminal EjecutarOrden(const QStringList& argumentos) {
 }
 
 std::optional<RespuestaTerminal> LeerArgumentos(const QStringList& argumentos) {
+    bool conFormulario = false;
     for (qsizetype i = 0; i < argumentos.size(); ++i) {
         const QString& a = argumentos.at(i);
+        // One form to open in the window, as "Abrir con Quertix" passes it.
+        if (!conFormulario && !a.startsWith(QLatin1Char('-')) &&
+            a.endsWith(QLatin1String(".frm"), Qt::CaseInsensitive)) {
+            conFormulario = true;
+            continue;
+        }
         if (a == QLatin1String("--help") || a == QLatin1String("-h"))
             return Respuesta(Ayuda());
         if (a == QLatin1String("--version"))

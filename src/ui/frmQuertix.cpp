@@ -262,6 +262,10 @@ bool frmQuertix::cerrarEnOrden() {
     return true;
 }
 
+void frmQuertix::abrirFormularioDe(const QString& ruta) {
+    ComandoAbrirFormularioDe(*m_contexto, ruta);
+}
+
 void frmQuertix::cerrarPorSenal(int senal) {
     if (!cerrarEnOrden())
         return;

@@ -61,6 +61,8 @@ public:
     // recovery file holds the unsaved pane (or is gone when there is none); then the event loop
     // ends with 128 + the signal's number, as a shell reports a signal.
     void cerrarPorSenal(int senal);
+    // Opens the form the program was started with, as Abrir .frm would.
+    void abrirFormularioDe(const QString& ruta);
 
 protected:
     void closeEvent(QCloseEvent* evento) override;

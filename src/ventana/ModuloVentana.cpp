@@ -6,6 +6,9 @@
 #include "ui/frmQuertix.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 
 // What terminal/Terminal.h calls AlAbrirVentana.
 using AlAbrirVentana = void (*)(QObject* ventana);
@@ -21,5 +24,16 @@ extern "C" Q_DECL_EXPORT int quertix_abrir_ventana(int argc, char** argv, AlAbri
     if (alAbrir)
         alAbrir(&ventana);
     ventana.show();
+    // The form the program was started with (the terminal let only one .frm through), once the
+    // window is up, as Abrir .frm opens one.
+    const QStringList argumentos = app.arguments();
+    for (qsizetype i = 1; i < argumentos.size(); ++i) {
+        const QString& a = argumentos.at(i);
+        if (!a.startsWith(QLatin1Char('-')) && a.endsWith(QLatin1String(".frm"), Qt::CaseInsensitive)) {
+            const QString ruta = QDir::fromNativeSeparators(QFileInfo(a).absoluteFilePath());
+            QTimer::singleShot(0, &ventana, [&ventana, ruta] { ventana.abrirFormularioDe(ruta); });
+            break;
+        }
+    }
     return app.exec();
 }

@@ -54,8 +54,16 @@ void TstLineaOrdenes::respondeEnElTerminalSinPantalla_data() {
         << Rechazo(QStringLiteral("--colores"));
     QTest::newRow("opción de Qt sin su valor")
         << QStringList{QStringLiteral("-style")} << 2 << QString() << Rechazo(QStringLiteral("-style"));
-    QTest::newRow("archivo suelto: el programa no abre ninguno")
-        << QStringList{QStringLiteral("Form1.frm")} << 2 << QString() << Rechazo(QStringLiteral("Form1.frm"));
+    QTest::newRow("archivo suelto que no es un formulario")
+        << QStringList{QStringLiteral("Notas.txt")} << 2 << QString() << Rechazo(QStringLiteral("Notas.txt"));
+    QTest::newRow("un segundo formulario") << QStringList{QStringLiteral("Form1.frm"), QStringLiteral("Form2.frm")} << 2
+                                           << QString() << Rechazo(QStringLiteral("Form2.frm"));
+#ifndef Q_OS_WIN
+    // A form is for the window to open ("Abrir con Quertix"): without a display it says so.
+    QTest::newRow("un formulario es para la ventana, que necesita pantalla")
+        << QStringList{QStringLiteral("Form1.FRM")} << 1 << QString()
+        << QStringLiteral("quertix: no hay pantalla disponible .*\n");
+#endif
 }
 
 void TstLineaOrdenes::respondeEnElTerminalSinPantalla() {
@@ -91,6 +99,8 @@ void TstLineaOrdenes::opcionesDeQtQuedanParaQt_data() {
                        QStringLiteral("-display"), QStringLiteral(":1")};
     QTest::newRow("el valor de una opción de Qt no se lee como opción")
         << QStringList{QStringLiteral("-qwindowtitle"), QStringLiteral("--version")};
+    QTest::newRow("un formulario queda para la ventana")
+        << QStringList{QStringLiteral("C:/VB/Form1.frm"), QStringLiteral("-style"), QStringLiteral("Fusion")};
 }
 
 void TstLineaOrdenes::opcionesDeQtQuedanParaQt() {
