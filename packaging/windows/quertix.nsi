@@ -2,7 +2,7 @@
 ;   makensis -DVERSION=1.0.0 -DCARPETA=<program folder> -DSALIDA=<setup.exe> quertix.nsi
 ; Per user: into the user's own programs folder, with no administrator; a start-menu entry, an
 ; entry in "Aplicaciones" (Programs and Features) and an uninstaller that takes it all away
-; again. The settings in the registry (VB and VBA Program Settings) are the user's and stay.
+; again, and "Abrir con Quertix" for .frm forms. The settings in the registry (VB and VBA Program Settings) are the user's and stay.
 Unicode true
 ; A 64-bit installer for a 64-bit program: Wine without its 32-bit half (Debian's wine64 alone) runs it too.
 Target amd64-unicode
@@ -49,12 +49,29 @@ Section "Quertix"
     WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "UninstallString" '"$INSTDIR\desinstalar.exe"'
     WriteRegDWORD HKCU "${CLAVE_DESINSTALAR}" "NoModify" 1
     WriteRegDWORD HKCU "${CLAVE_DESINSTALAR}" "NoRepair" 1
+    ; Forms offer "Abrir con Quertix" in their menu, beside whatever opens them by default
+    ; (Visual Basic keeps its double click), and Quertix among the programs of "Abrir con".
+    WriteRegStr HKCU "Software\Classes\SystemFileAssociations\.frm\shell\AbrirConQuertix" "" "Abrir con Quertix"
+    WriteRegStr HKCU "Software\Classes\SystemFileAssociations\.frm\shell\AbrirConQuertix" "Icon" "$INSTDIR\quertix.exe"
+    WriteRegStr HKCU "Software\Classes\SystemFileAssociations\.frm\shell\AbrirConQuertix\command" "" '"$INSTDIR\quertix.exe" "%1"'
+    WriteRegStr HKCU "Software\Classes\Quertix.frm" "" "Formulario de Visual Basic"
+    WriteRegStr HKCU "Software\Classes\Quertix.frm\shell\open" "FriendlyAppName" "Quertix"
+    WriteRegStr HKCU "Software\Classes\Quertix.frm\shell\open\command" "" '"$INSTDIR\quertix.exe" "%1"'
+    WriteRegStr HKCU "Software\Classes\.frm\OpenWithProgids" "Quertix.frm" ""
+    WriteRegStr HKCU "Software\Classes\Applications\quertix.exe\shell\open\command" "" '"$INSTDIR\quertix.exe" "%1"'
+    WriteRegStr HKCU "Software\Classes\Applications\quertix.exe\SupportedTypes" ".frm" ""
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 
 Section "Uninstall"
     Delete "$SMPROGRAMS\Quertix.lnk"
     RMDir /r "$INSTDIR"
     DeleteRegKey HKCU "${CLAVE_DESINSTALAR}"
-    DeleteRegKey HKCU "Software\Quertix\Carpeta"
+    DeleteRegKey HKCU "Software\Classes\SystemFileAssociations\.frm\shell\AbrirConQuertix"
+    DeleteRegKey HKCU "Software\Classes\Quertix.frm"
+    DeleteRegValue HKCU "Software\Classes\.frm\OpenWithProgids" "Quertix.frm"
+    DeleteRegKey HKCU "Software\Classes\Applications\quertix.exe"
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
     DeleteRegValue HKCU "Software\Quertix" "Carpeta"
+    DeleteRegKey /ifempty HKCU "Software\Quertix"
 SectionEnd
