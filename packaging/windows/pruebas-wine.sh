@@ -22,13 +22,6 @@ pendientes=(
     tst_about               # one label's width with those fonts
     tst_dialogos_qt         # the font dialog's bold style with those fonts
 )
-    tst_about_escritorio # the Linux desktop's stand-in for the registry: programs on PATH, execute bits
-    tst_arranque         # sounds by case-sensitive names and broken links; a folder made read-only by chmod
-    tst_terminal_revisar # a project with Windows paths: one line more under Wine, not looked into yet
-    tst_terminal_formulario tst_terminal_ventana # they read the output in the locale's encoding; Windows writes UTF-8
-    tst_ventana_disposicion tst_about            # widths measured with DejaVu under Wine; the About picture is SVG (no Qt SVG)
-    tst_dialogos_qt      # the font dialog's bold style with Wine's fonts
-)
 excluir="^($(IFS='|'; echo "${pendientes[*]}"))\$"
 echo "== Pruebas de Windows bajo Wine (sin: ${pendientes[*]})"
 cd "$RAIZ/build-windows"
