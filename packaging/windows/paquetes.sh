@@ -12,8 +12,9 @@ QUERTIX_PAQUETES_WINDOWS=(
     wine wine64 nsis
     # fonts for the offscreen platform, which on Windows reads them from a folder beside the program
     fonts-dejavu-core
-    # the windows platform needs a display
-    xvfb xauth
+    # the windows platform needs a display; the smoke run of the window types into it and
+    # takes its pictures (prueba/humo-ventana.sh)
+    xvfb xauth xdotool imagemagick
 )
 
 # Runs a command as root: directly when we are root, through sudo otherwise.

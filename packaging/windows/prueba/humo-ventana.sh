@@ -15,8 +15,7 @@ cache="${QUERTIX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quertix}"
 export WINEPREFIX="${WINEPREFIX:-$cache/wine}" WINEARCH=win64 WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 unset WINEQT_QPA_PLATFORM
-for p in xdotool x11-apps imagemagick; do :; done
-command -v xdotool >/dev/null || quertix_windows_como_root apt-get install -y -q --no-install-recommends xdotool >&2
+quertix_windows_instalar_paquetes
 
 if [ "${QUERTIX_HUMO_DENTRO:-0}" != 1 ]; then
     # Once more inside a display of its own; Wine's desktop process outlives the program.
