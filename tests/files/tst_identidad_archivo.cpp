@@ -3,6 +3,7 @@
 #include "files/GuardoDatos.h"
 #include "files/Recuperacion.h"
 #include "platform/FallosArchivo.h"
+#include "platform/LiberacionDiferida.h"
 #include "platform/ReemplazoAtomico.h"
 #include "support/MontajeFat.h"
 
@@ -168,6 +169,8 @@ void TstIdentidadArchivo::volumenSinModos() {
     QVERIFY(escribir(QDir(fat.punto()).filePath("TempForm.txt"), "del usuario"));
     QVERIFY(!escribirUna(true, frm, "' no", &motivo));
     QCOMPARE(leer(QDir(fat.punto()).filePath("TempForm.txt")), QByteArray("del usuario"));
+    // FUSE keeps a replaced file that is still open under a hidden name until it closes.
+    EsperarLiberaciones();
     QCOMPARE(entradas(fat.punto()), (QStringList{"Form1.frm", "Resultado.txt", "TempForm.txt"}));
 }
 
