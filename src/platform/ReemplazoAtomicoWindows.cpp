@@ -170,14 +170,15 @@ ResultadoReemplazo reemplazar(const PedidoReemplazo& p) {
     if (const int ec = p.costuras ? confirmarDatos(fd) : confirmarDatosSinCostura(fd))
         return abandonar(FaseReemplazo::Confirmar, ec);
 
+    // A failure the seam gives the rename is taken as the move's own, EXDEV included: it leads to
+    // the copy back as a move to another drive does.
     e = costura(PasoArchivo::Renombrar);
-    if (e)
-        return abandonar(FaseReemplazo::Renombrar, e);
     // Closed before the move: Windows moves no file held open without delete sharing, and the
     // C runtime's handle is one.
     ::_close(fd);
     abierto = false;
-    e = ponerEnSuSitio(nueva, destino, existe, p.conservarPropietario);
+    if (!e)
+        e = ponerEnSuSitio(nueva, destino, existe, p.conservarPropietario);
     if (e == EXDEV && p.otroSistema) {
         if (const int f = costura(PasoArchivo::CopiarDeVuelta))
             return abandonar(FaseReemplazo::Renombrar, f);
