@@ -16,13 +16,19 @@
 #include <cstring>
 #include <fcntl.h>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#endif
 
 namespace quertix::pruebas {
 
@@ -38,6 +44,25 @@ inline bool escribir(const QString& ruta, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+#ifdef Q_OS_WIN
+// The path as the C runtime's wide calls take it.
+inline const wchar_t* rutaAncha(const QString& ruta) {
+    return reinterpret_cast<const wchar_t*>(ruta.utf16());
+}
+
+// The mode the C runtime gives a path (type, and write bits from the read-only attribute);
+// 0 when nothing is there.
+inline mode_t modoDe(const QString& ruta) {
+    struct _stat64 datos {};
+    return ::_wstat64(rutaAncha(QDir::toNativeSeparators(ruta)), &datos) == 0 ? mode_t(datos.st_mode) : 0;
+}
+
+// Windows keeps one bit of all these: the read-only attribute, set when the owner may not write.
+inline bool fijarPermisos(const QString& ruta, mode_t permisos) {
+    const int modo = (permisos & 0200) ? (_S_IREAD | _S_IWRITE) : _S_IREAD;
+    return ::_wchmod(rutaAncha(QDir::toNativeSeparators(ruta)), modo) == 0;
+}
+#else
 // The whole mode (type and permission bits) of a path, without following a link; 0 when
 // nothing is there.
 inline mode_t modoDe(const QString& ruta) {
@@ -48,6 +73,7 @@ inline mode_t modoDe(const QString& ruta) {
 inline bool fijarPermisos(const QString& ruta, mode_t permisos) {
     return ::chmod(QFile::encodeName(ruta).constData(), permisos) == 0;
 }
+#endif
 
 // Every entry of a folder, hidden ones included, sorted: what "nothing else was left
 // behind" is checked against.
@@ -55,6 +81,7 @@ inline QStringList entradas(const QString& carpeta) {
     return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+#ifndef Q_OS_WIN
 // The mark a file of the program carries while it is being written, as another process
 // would have put it; and what a path carries of it (empty when nothing).
 inline bool marcar(const QString& ruta, const QByteArray& valor) {
@@ -92,6 +119,27 @@ inline bool bloqueado(const QString& ruta) {
     return !c.tomado();
 }
 
+#endif
+
+#ifdef Q_OS_WIN
+// None of these kinds of entry can be made on Windows as POSIX makes them (a symbolic link
+// asks for a privilege there); the tests and rows that need one skip on Windows.
+inline bool crearFifo(const QString&) {
+    return false;
+}
+inline bool crearSocket(const QString&) {
+    return false;
+}
+inline bool crearDispositivo(const QString&) {
+    return false;
+}
+inline bool crearEnlace(const QString&, const QString&) {
+    return false;
+}
+inline QString destinoDeEnlace(const QString&) {
+    return QString();
+}
+#else
 inline bool crearFifo(const QString& ruta) {
     return ::mkfifo(QFile::encodeName(ruta).constData(), 0644) == 0;
 }
@@ -129,6 +177,7 @@ inline QString destinoDeEnlace(const QString& ruta) {
 inline bool somosRoot() {
     return ::geteuid() == 0;
 }
+#endif
 
 // The fixture form files, by name, as Windows-1252 bytes.
 inline QList<QPair<const char*, QByteArray>> formulariosDePrueba() {

@@ -124,6 +124,9 @@ void TstFusionFormulario::conservaPermisos_data() {
 
 void TstFusionFormulario::conservaPermisos() {
     QFETCH(int, permisos);
+#ifdef Q_OS_WIN
+    QSKIP("los bits de permiso de POSIX: Windows solo guarda el atributo de solo lectura");
+#endif
     Carpeta c;
     QVERIFY(escribir(c.ruta(), "VERSION 5.00\r\n"));
     QVERIFY(fijarPermisos(c.ruta(), static_cast<mode_t>(permisos)));
@@ -139,6 +142,9 @@ void TstFusionFormulario::enlaceSigueSiendoEnlace_data() {
 
 void TstFusionFormulario::enlaceSigueSiendoEnlace() {
     QFETCH(QString, destinoDelEnlace);
+#ifdef Q_OS_WIN
+    QSKIP("enlaces simbólicos de POSIX (en Windows crearlos pide privilegios)");
+#else
     Carpeta c;
     QVERIFY(QDir(c.dir.path()).mkdir("proyecto"));
     const QString real = c.ruta("proyecto/Form1.frm");
@@ -155,6 +161,7 @@ void TstFusionFormulario::enlaceSigueSiendoEnlace() {
     QCOMPARE(leer(real), extendido(formulario, resultadoDePrueba1252()));
     QCOMPARE(entradas(c.dir.path()), (QStringList{"Enlace.frm", "proyecto", "segundo.frm"}));
     QCOMPARE(entradas(c.ruta("proyecto")), QStringList{"Form1.frm"});
+#endif
 }
 
 // Whatever is called TempForm.txt before the run belongs to someone: not written, not
@@ -171,6 +178,10 @@ void TstFusionFormulario::tempFormExistenteNoSeToca_data() {
 
 void TstFusionFormulario::tempFormExistenteNoSeToca() {
     QFETCH(QString, situacion);
+#ifdef Q_OS_WIN
+    if (situacion.startsWith("enlace"))
+        QSKIP("enlaces simbólicos de POSIX (en Windows crearlos pide privilegios)");
+#endif
     Carpeta c;
     const QString temp = c.ruta("TempForm.txt");
     QString formulario = c.ruta();
@@ -207,8 +218,10 @@ void TstFusionFormulario::tempFormExistenteNoSeToca() {
     QCOMPARE(leer(c.ruta("ajeno.txt")), QByteArray("de otro"));
     if (S_ISREG(modoTemp))
         QCOMPARE(leer(temp), QByteArray("notas del usuario"));
+#ifndef Q_OS_WIN
     if (S_ISLNK(modoTemp))
         QVERIFY(destinoDeEnlace(temp) == "ajeno.txt" || destinoDeEnlace(temp) == "no-existe.txt");
+#endif
     if (S_ISDIR(modoTemp))
         QCOMPARE(entradas(temp), QStringList());
     fijarPermisos(temp, 0644);
@@ -227,6 +240,9 @@ void TstFusionFormulario::restoDeFusionMatada_data() {
 }
 
 void TstFusionFormulario::restoDeFusionMatada() {
+#ifdef Q_OS_WIN
+    QSKIP("marcas en atributos extendidos y cerrojos flock: Windows marca con un archivo compañero");
+#else
     QFETCH(QByteArray, marca);
     QFETCH(bool, enUso);
     QFETCH(QString, motivo);
@@ -254,10 +270,14 @@ void TstFusionFormulario::restoDeFusionMatada() {
         QCOMPARE(leer(temp), QByteArray("a medias"));
         QCOMPARE(marcaDe(temp), marca);
     }
+#endif
 }
 
 // From the moment it has its name until the rename, the copy carries the mark and the lock.
 void TstFusionFormulario::copiaMarcadaMientrasSeEscribe() {
+#ifdef Q_OS_WIN
+    QSKIP("marcas en atributos extendidos y cerrojos flock: Windows marca con un archivo compañero");
+#else
     Carpeta c;
     QVERIFY(escribir(c.ruta(), formulariosDePrueba().at(0).second));
     const QString temp = c.ruta("TempForm.txt");
@@ -276,6 +296,7 @@ void TstFusionFormulario::copiaMarcadaMientrasSeEscribe() {
         QVERIFY(cerrado);
     }
     QCOMPARE(marcaDe(c.ruta()), QByteArray());
+#endif
 }
 
 void TstFusionFormulario::formularioQueNoSePuedeReemplazar_data() {
@@ -294,6 +315,10 @@ void TstFusionFormulario::formularioQueNoSePuedeReemplazar_data() {
 void TstFusionFormulario::formularioQueNoSePuedeReemplazar() {
     QFETCH(QString, situacion);
     QFETCH(QString, motivo);
+#ifdef Q_OS_WIN
+    if (situacion.startsWith("enlace") || situacion.startsWith("carpeta"))
+        QSKIP("enlaces simbólicos y carpetas de solo lectura por sus bits son de POSIX");
+#endif
     Carpeta c;
     QVERIFY(QDir(c.dir.path()).mkdir("sub"));
     const QString real = c.ruta("sub/Form1.frm");
@@ -334,6 +359,10 @@ void TstFusionFormulario::archivoIncorrecto_data() {
 
 void TstFusionFormulario::archivoIncorrecto() {
     QFETCH(QString, situacion);
+#ifdef Q_OS_WIN
+    if (situacion == "fifo" || situacion == "dispositivo" || situacion == "enlace roto")
+        QSKIP("FIFOs, nodos de dispositivo y enlaces simbólicos son de POSIX");
+#endif
     Carpeta c;
     QString ruta = c.ruta();
     if (situacion == "carpeta")
@@ -369,11 +398,17 @@ void TstFusionFormulario::caracterSinByteNoTocaNada() {
 void TstFusionFormulario::falloEnUnPaso_data() {
     QTest::addColumn<Fallos>("fallos");
     QTest::addColumn<QString>("motivo");
+#ifdef Q_OS_WIN // Windows' words for these two
+    const QString ocupado = QString::fromUtf16(u"otro programa está usando el archivo");
+    const QString soloLectura = QString::fromUtf16(u"el disco está protegido contra escritura");
+#else
+    const QString ocupado = QString::fromLocal8Bit(strerror(EBUSY));
+    const QString soloLectura = "el sistema de archivos es de solo lectura";
+#endif
     QTest::newRow("al crear TempForm.txt") << Fallos{{PasoArchivo::Abrir, 1, EACCES}} << "permiso denegado";
     QTest::newRow("al escribir la copia")
         << Fallos{{PasoArchivo::Escribir, 1, ENOSPC}} << "no queda espacio en el disco";
-    QTest::newRow("al renombrar sobre el formulario")
-        << Fallos{{PasoArchivo::Renombrar, 1, EBUSY}} << QString::fromLocal8Bit(strerror(EBUSY));
+    QTest::newRow("al renombrar sobre el formulario") << Fallos{{PasoArchivo::Renombrar, 1, EBUSY}} << ocupado;
     QTest::newRow("al copiar de vuelta") << Fallos{{PasoArchivo::Renombrar, 1, EXDEV},
                                                    {PasoArchivo::CopiarDeVuelta, 1, EIO}}
                                          << "error de lectura o escritura en el disco";
@@ -381,8 +416,7 @@ void TstFusionFormulario::falloEnUnPaso_data() {
         << Fallos{{PasoArchivo::Renombrar, 1, EXDEV}, {PasoArchivo::Escribir, 2, ENOSPC}}
         << "no queda espacio en el disco";
     QTest::newRow("al poner en su lugar la copia de vuelta")
-        << Fallos{{PasoArchivo::Renombrar, 1, EXDEV}, {PasoArchivo::Renombrar, 2, EROFS}}
-        << "el sistema de archivos es de solo lectura";
+        << Fallos{{PasoArchivo::Renombrar, 1, EXDEV}, {PasoArchivo::Renombrar, 2, EROFS}} << soloLectura;
 }
 
 void TstFusionFormulario::falloEnUnPaso() {
@@ -391,14 +425,18 @@ void TstFusionFormulario::falloEnUnPaso() {
     Carpeta c;
     const QByteArray bytes = formulariosDePrueba().at(1).second;
     QVERIFY(escribir(c.ruta(), bytes));
+#ifndef Q_OS_WIN // Windows has no such bits to keep
     QVERIFY(fijarPermisos(c.ruta(), 0640));
+#endif
     FallosProgramados programa(fallos);
     const auto r = FusionarFormulario(c.ruta(), resultadoDePrueba());
     QVERIFY(programa.todosAlcanzados());
     QCOMPARE(r.desenlace, DesenlaceFusion::ErrorCopia);
     QCOMPARE(r.motivo, motivo);
     QCOMPARE(leer(c.ruta()), bytes);
+#ifndef Q_OS_WIN
     QCOMPARE(modoDe(c.ruta()), mode_t(S_IFREG | 0640));
+#endif
     QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
 }
 
@@ -440,12 +478,16 @@ void TstFusionFormulario::sinRenombrarSeCopiaDeVuelta() {
     Carpeta c;
     const QByteArray bytes = formulariosDePrueba().at(0).second;
     QVERIFY(escribir(c.ruta(), bytes));
+#ifndef Q_OS_WIN
     QVERIFY(fijarPermisos(c.ruta(), 0604));
+#endif
     FallosProgramados programa({{PasoArchivo::Renombrar, 1, EXDEV}});
     QCOMPARE(FusionarFormulario(c.ruta(), resultadoDePrueba()).desenlace, DesenlaceFusion::Extendido);
     QVERIFY(programa.pasos.contains(PasoArchivo::CopiarDeVuelta));
     QCOMPARE(leer(c.ruta()), extendido(bytes, resultadoDePrueba1252()));
+#ifndef Q_OS_WIN
     QCOMPARE(modoDe(c.ruta()), mode_t(S_IFREG | 0604));
+#endif
     QCOMPARE(entradas(c.dir.path()), QStringList{"Form1.frm"});
 }
 

@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace quertix;
 using namespace quertix::pruebas;
@@ -168,6 +170,12 @@ void TstGuardoDatos::destinoQueNoSeReemplaza_data() {
 void TstGuardoDatos::destinoQueNoSeReemplaza() {
     QFETCH(QString, situacion);
     QFETCH(QString, motivo);
+#ifdef Q_OS_WIN
+    if (situacion == "fifo" || situacion == "dispositivo" || situacion == "socket" || situacion == "enlace a fifo")
+        QSKIP("FIFOs, nodos de dispositivo, sockets y enlaces simbólicos son de POSIX");
+    if (situacion == "carpeta de solo lectura")
+        QSKIP("Windows no impide escribir en una carpeta por su atributo de solo lectura");
+#endif
     QTemporaryDir dir;
     const QString base = dir.path();
     QString ruta = base + "/Resultado.txt";
@@ -227,6 +235,9 @@ void TstGuardoDatos::reemplazoConservaPermisos_data() {
 
 void TstGuardoDatos::reemplazoConservaPermisos() {
     QFETCH(int, permisos);
+#ifdef Q_OS_WIN
+    QSKIP("los bits de permiso de POSIX: Windows solo guarda el atributo de solo lectura");
+#endif
     QTemporaryDir dir;
     const QString ruta = dir.filePath("Resultado.txt");
     QVERIFY(escribir(ruta, "viejo"));
@@ -237,6 +248,9 @@ void TstGuardoDatos::reemplazoConservaPermisos() {
 }
 
 void TstGuardoDatos::reemplazoConservaDueno() {
+#ifdef Q_OS_WIN
+    QSKIP("el dueño y el grupo numéricos de un archivo son de POSIX");
+#else
     if (!somosRoot())
         QSKIP("solo el superusuario puede dar un archivo a otro dueño");
     QTemporaryDir dir;
@@ -248,20 +262,28 @@ void TstGuardoDatos::reemplazoConservaDueno() {
     QVERIFY(::stat(QFile::encodeName(ruta).constData(), &datos) == 0);
     QCOMPARE(datos.st_uid, uid_t(65534));
     QCOMPARE(datos.st_gid, gid_t(65534));
+#endif
 }
 
 void TstGuardoDatos::archivoNuevoConPermisosComunes() {
     // A new file is readable by others the way any new file of the user is (umask applies),
     // not private like a temporary file.
+#ifdef Q_OS_WIN
+    QSKIP("umask y los bits de permiso son de POSIX");
+#else
     QTemporaryDir dir;
     const mode_t anterior = ::umask(022);
     const auto r = GuardarTexto("nuevo", dir.filePath("Nuevo.txt"));
     ::umask(anterior);
     QVERIFY(r.ok);
     QCOMPARE(modoDe(dir.filePath("Nuevo.txt")) & 07777, mode_t(0644));
+#endif
 }
 
 void TstGuardoDatos::guardarPorUnEnlaceEscribeSuDestino() {
+#ifdef Q_OS_WIN
+    QSKIP("enlaces simbólicos de POSIX (en Windows crearlos pide privilegios)");
+#else
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("real"));
     const QString destino = dir.filePath("real/Resultado.txt");
@@ -273,6 +295,7 @@ void TstGuardoDatos::guardarPorUnEnlaceEscribeSuDestino() {
     QCOMPARE(destinoDeEnlace(enlace), QString("real/Resultado.txt"));
     QCOMPARE(leer(destino), QByteArray("nuevo\r\n"));
     QCOMPARE(entradas(dir.filePath("real")), QStringList{"Resultado.txt"});
+#endif
 }
 
 // One row per step before the new file takes the old one's place: the step fails with a
@@ -284,8 +307,12 @@ void TstGuardoDatos::falloEnUnPaso_data() {
     QTest::addColumn<QString>("motivo");
     QTest::newRow("al abrir") << Fallos{{PasoArchivo::Abrir, 1, EACCES}} << "permiso denegado";
     QTest::newRow("al escribir") << Fallos{{PasoArchivo::Escribir, 1, ENOSPC}} << "no queda espacio en el disco";
-    QTest::newRow("al renombrar") << Fallos{{PasoArchivo::Renombrar, 1, EROFS}}
-                                  << "el sistema de archivos es de solo lectura";
+#ifdef Q_OS_WIN
+    const QString soloLectura = QString::fromUtf16(u"el disco está protegido contra escritura"); // Windows' words
+#else
+    const QString soloLectura = "el sistema de archivos es de solo lectura";
+#endif
+    QTest::newRow("al renombrar") << Fallos{{PasoArchivo::Renombrar, 1, EROFS}} << soloLectura;
     QTest::newRow("al volcar al disco") << Fallos{{PasoArchivo::Confirmar, 1, EIO}}
                                         << QString::fromUtf16(u"el disco no confirmó lo escrito: error de lectura o "
                                                               u"escritura en el disco");
@@ -314,20 +341,27 @@ void TstGuardoDatos::falloEnUnPaso() {
     QTemporaryDir dir;
     const QString ruta = dir.filePath("Resultado.txt");
     QVERIFY(escribir(ruta, "viejo\r\n"));
+#ifndef Q_OS_WIN // Windows has no such bits to keep
     QVERIFY(fijarPermisos(ruta, 0640));
+#endif
     FallosProgramados programa(fallos);
     const auto r = GuardarTexto(QString(1 << 20, QLatin1Char('n')), ruta);
     QVERIFY(programa.todosAlcanzados());
     QVERIFY(!r.ok);
     QCOMPARE(r.motivo, motivo);
     QCOMPARE(leer(ruta), QByteArray("viejo\r\n"));
+#ifndef Q_OS_WIN
     QCOMPARE(modoDe(ruta) & 07777, mode_t(0640));
+#endif
     QCOMPARE(entradas(dir.path()), QStringList{"Resultado.txt"});
 }
 
 // While it is written, the new file has no name in the folder, so a kill leaves nothing; the
 // saved file keeps nothing of the mark it carried.
 void TstGuardoDatos::sinNombreHastaElFinal() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows no tiene archivos sin nombre ni atributos extendidos: el temporal tiene nombre desde el principio");
+#else
     QTemporaryDir dir;
     const QString ruta = dir.filePath("Resultado.txt");
     QVERIFY(escribir(ruta, "viejo\r\n"));
@@ -343,12 +377,16 @@ void TstGuardoDatos::sinNombreHastaElFinal() {
     QCOMPARE(vistas, (QStringList{"Resultado.txt", "Resultado.txt"}));
     QCOMPARE(leer(ruta), QByteArray("nuevo\r\n"));
     QCOMPARE(marcaDe(ruta), QByteArray());
+#endif
 }
 
 // A save removes what killed saves left in its folder (their temporaries, marked and not
 // locked) and nothing else: not an unmarked file, not one another save is writing, not a
 // file named otherwise.
 void TstGuardoDatos::restosDeGuardadosMatados() {
+#ifdef Q_OS_WIN
+    QSKIP("marcas en atributos extendidos y cerrojos flock: Windows marca con un archivo compañero");
+#else
     QTemporaryDir dir;
     const QString ruta = dir.filePath("Resultado.txt");
     const QByteArray marca = "Quertix 4242 otra-maquina";
@@ -393,6 +431,7 @@ void TstGuardoDatos::restosDeGuardadosMatados() {
     for (const Entrada& e : casos)
         if (e.queda)
             QCOMPARE(leer(dir.filePath(e.nombre)), e.contenido);
+#endif
 }
 
 void TstGuardoDatos::copiarArchivo_data() {
@@ -415,6 +454,10 @@ void TstGuardoDatos::copiarArchivo() {
     QFETCH(QString, situacion);
     QFETCH(bool, copia);
     QFETCH(QString, motivo);
+#ifdef Q_OS_WIN
+    if (situacion == "destino fifo")
+        QSKIP("las FIFOs son de POSIX");
+#endif
     QTemporaryDir dir;
     const QString carpeta = dir.path() + "/";
     const QString origen = carpeta + "Form1.frm";
@@ -487,6 +530,10 @@ void TstGuardoDatos::borrarArchivo_data() {
 void TstGuardoDatos::borrarArchivo() {
     QFETCH(QString, situacion);
     QFETCH(QStringList, quedan);
+#ifdef Q_OS_WIN
+    if (situacion == "enlace")
+        QSKIP("enlaces simbólicos de POSIX (en Windows crearlos pide privilegios)");
+#endif
     QTemporaryDir dir;
     const QString ruta = dir.filePath("TempForm.txt");
     QVERIFY(escribir(dir.filePath("otro"), "queda"));
@@ -507,6 +554,9 @@ void TstGuardoDatos::borrarArchivo() {
 // process lives on (without the signal ignored, the kernel would end it with SIGXFSZ). Run in
 // a child, whose limit cannot reach the other tests.
 void TstGuardoDatos::limiteDeTamanoNoMata() {
+#ifdef Q_OS_WIN
+    QSKIP("el límite de tamaño de archivo (RLIMIT_FSIZE, SIGXFSZ) y fork son de POSIX");
+#else
     QTemporaryDir dir;
     const QString ruta = dir.filePath("Resultado.txt");
     QVERIFY(escribir(ruta, "viejo\r\n"));
@@ -527,6 +577,7 @@ void TstGuardoDatos::limiteDeTamanoNoMata() {
     QCOMPARE(WEXITSTATUS(estado), 0);
     QCOMPARE(leer(ruta), QByteArray("viejo\r\n"));
     QCOMPARE(entradas(dir.path()), QStringList{"Resultado.txt"});
+#endif
 }
 
 QTEST_APPLESS_MAIN(TstGuardoDatos)
