@@ -779,6 +779,17 @@ void TstLectorFormulario::rutasQueNoSonFormularios_data() {
 void TstLectorFormulario::rutasQueNoSonFormularios() {
     QFETCH(QString, situacion);
     QFETCH(QString, motivo);
+#ifdef Q_OS_WIN
+    if (situacion == "FIFO" || situacion == "socket")
+        QSKIP("FIFOs y sockets de POSIX: Windows no los crea en una carpeta");
+    if (situacion == "/dev/zero")
+        QSKIP("los dispositivos de POSIX en /dev");
+    if (situacion == "sin permiso")
+        QSKIP("los bits de permiso de POSIX: Windows solo guarda el atributo de solo lectura, que no impide leer");
+    // Windows answers a path that goes through a file as a path it cannot find (ERROR_PATH_NOT_FOUND).
+    if (situacion == "dentro de un archivo")
+        motivo = "la carpeta o el archivo no existe";
+#endif
     QTemporaryDir dir;
     QString ruta = dir.filePath("Form1.frm");
     if (situacion == "carpeta") {
@@ -797,10 +808,12 @@ void TstLectorFormulario::rutasQueNoSonFormularios() {
     } else if (situacion == "vacía") {
         ruta.clear();
     } else if (situacion == "sin permiso") {
+#ifndef Q_OS_WIN
         if (somosRoot())
             QSKIP("El superusuario lee cualquier archivo");
         QVERIFY(escribir(ruta, formularioAnidado()));
         QVERIFY(fijarPermisos(ruta, 0));
+#endif
     }
     const LecturaFormulario r = LeerFormulario(ruta);
     QVERIFY(!r.ok);
