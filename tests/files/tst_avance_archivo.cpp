@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using namespace quertix;
 using namespace quertix::pruebas;
@@ -83,9 +85,14 @@ void TstAvanceArchivo::fusionCancelada() {
     const QString ruta = dir.filePath("Grande.frm");
     const QByteArray bytes = formularioGrande();
     QVERIFY(escribir(ruta, bytes));
-    if (enSitio)
+    if (enSitio) {
+#ifdef Q_OS_WIN
+        QSKIP("un segundo enlace duro con link(2) de POSIX, que hace escribir el formulario en sitio");
+#else
         QVERIFY(::link(QFile::encodeName(ruta).constData(), QFile::encodeName(dir.filePath("otro.frm")).constData()) ==
                 0);
+#endif
+    }
     const QStringList antes = entradas(dir.path());
     Escucha e;
     e.hasta = qint64(donde * bytes.size());
