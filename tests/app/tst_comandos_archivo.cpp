@@ -451,6 +451,9 @@ void TstComandosArchivo::guardarFrm() {
 // A real full disk: a tiny tmpfs, mounted in a user and mount namespace of our own, where
 // this same test runs again and does the checks.
 void TstComandosArchivo::discoLleno() {
+#ifdef Q_OS_WIN
+    QSKIP("un disco lleno de tmpfs montado con unshare(1) en espacios de nombres de Linux, y enlaces simbólicos");
+#else
     const QString punto = qEnvironmentVariable("QUERTIX_TMPFS_LLENO");
     if (punto.isEmpty()) {
         const QString unshare = QStandardPaths::findExecutable("unshare");
@@ -551,6 +554,7 @@ void TstComandosArchivo::discoLleno() {
     QVERIFY(S_ISLNK(modoDe(otro.filePath("Enlace.frm"))));
     QCOMPARE(entradas(otro.path()), QStringList{"Enlace.frm"});
     QCOMPARE(entradas(punto), antes);
+#endif
 }
 
 // The first dialog opens in the program's folder; the next ones where the user last chose.
