@@ -12,7 +12,7 @@ if [ -z "$FORMATO" ]; then
     exit 1
 fi
 archivos() {
-    find src tests bench tools -path bench/build -prune -o \( -name '*.cpp' -o -name '*.h' \) -type f -print | sort
+    find src tests bench tools -path 'bench/build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -type f -print | sort
 }
 if [ "${1:-}" = "--aplicar" ]; then
     archivos | xargs "$FORMATO" -i
