@@ -19,6 +19,7 @@ namespace quertix {
 using terminal::Opcion;
 using terminal::ParaTerminal;
 using terminal::Plano;
+using terminal::RechazoDelNombre;
 
 namespace {
 
@@ -100,18 +101,6 @@ RespuestaTerminal Rechazo(const QString& mensaje) {
     r.estado = kSalidaRechazo;
     r.errores = QStringLiteral("quertix generar: ") + ParaTerminal(mensaje) + QLatin1Char('\n');
     return r;
-}
-
-// What the name field would refuse of a name typed in full, with the field's own words.
-RechazoNombre RechazoDelNombre(const QString& nombre) {
-    if (nombre.size() > kLargoMaximoNombre)
-        return RechazoNombre::Largo;
-    for (const QChar c : nombre)
-        if (!EnAlfabeto(c))
-            return RechazoNombre::Alfabeto;
-    if (!nombre.isEmpty() && !EsLetraInicial(nombre.at(0)))
-        return RechazoNombre::LetraInicial;
-    return RechazoNombre::Ninguno;
 }
 
 // The preset's place in the panel's list, compared without case or accents.
