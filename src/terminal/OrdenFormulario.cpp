@@ -12,12 +12,15 @@
 #include "files/GuardoDatos.h"
 #include "forms/FilasFormulario.h"
 #include "forms/LectorFormulario.h"
+#include "platform/ArchivosSistema.h"
 #include "platform/Consola.h"
+#include "platform/MotivosSistema.h"
 
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cstdio>
 
 // "quertix formulario": every TextBox of a form at once, with the whole-form dialog's guesses or
@@ -84,17 +87,30 @@ RespuestaTerminal Fallo(int estado, const QString& motivo) {
 }
 
 // A rules file as a person writes it: UTF-8, or else Windows-1252 as Visual Basic's own files.
+// Why a rules file did not open, in the program's words: QFile's own texts are English, and
+// the same on every system only by chance.
+QString motivoSinAbrir(const QString& ruta) {
+    if (ruta == QLatin1String("-"))
+        return QStringLiteral("la entrada estándar está cerrada");
+    struct stat datos {};
+    if (const int e = archivos::datosDe(archivos::nativo(ruta), datos))
+        return motivoDeError(e);
+    if (S_ISDIR(datos.st_mode))
+        return motivoNoRegular(datos.st_mode);
+    return motivoDeError(EACCES);
+}
+
 std::optional<QString> LeerTextoReglas(const QString& ruta, QString& error) {
     QFile f;
     const bool abierto = ruta == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
                                                     : (f.setFileName(ruta), f.open(QIODevice::ReadOnly));
     if (!abierto) {
-        error = f.errorString();
+        error = motivoSinAbrir(ruta);
         return std::nullopt;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        error = f.errorString();
+        error = motivoDeError(EIO);
         return std::nullopt;
     }
     QStringDecoder utf8(QStringDecoder::Utf8);

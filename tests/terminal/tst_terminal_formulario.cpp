@@ -340,7 +340,10 @@ void TstTerminalFormulario::opcionesIncorrectas_data() {
         << QStringList{"FORM", "--reglas"} << 2 << QString::fromUtf8("falta el valor de la opción «--reglas»") + uso;
     QTest::newRow("un archivo de reglas que no existe")
         << QStringList{"-r", "no-existe.txt", "FORM"} << 2
-        << QString::fromUtf8("no se pudo leer no-existe.txt: No such file or directory\n");
+        << QString::fromUtf8("no se pudo leer no-existe.txt: la carpeta o el archivo no existe\n");
+    QTest::newRow("una carpeta por archivo de reglas")
+        << QStringList{"-r", ".", "FORM"} << 2
+        << QString::fromUtf8("no se pudo leer .: la ruta es una carpeta, no un archivo\n");
     QTest::newRow("un formulario que no existe")
         << QStringList{"no-existe.frm"} << 2
         << QString::fromUtf8("No se pudo leer el formulario; no se le adicionó el código.\nno-existe.frm\n"
