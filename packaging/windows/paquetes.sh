@@ -10,8 +10,9 @@ QUERTIX_PAQUETES_WINDOWS=(
     qt6-base-dev qt6-base-dev-tools
     # to run and package the result
     wine wine64 nsis
-    # fonts for the offscreen platform, which on Windows reads them from a folder beside the program
-    fonts-dejavu-core
+    # fonts for the offscreen platform, which on Windows reads them from one folder: DejaVu, and
+    # Liberation, drawn to the widths of Arial, Courier New and Times New Roman
+    fonts-dejavu-core fonts-liberation
     # the windows platform needs a display; the smoke run of the window types into it and
     # takes its pictures (prueba/humo-ventana.sh)
     xvfb xauth xdotool imagemagick

@@ -28,11 +28,12 @@
 #                       "EnableNonClientDpiScaling() failed" (a QCRITICAL line in QTest's output) and
 #                       "SetProcessDpiAwarenessContext... failed"; both are harmless.
 #   WINEQT_FORCE_STDERR_LOGGING=1  Qt's messages (and QTest's output) go to stderr even with no console.
-#   WINEQT_QPA_FONTDIR  offscreen on Windows reads fonts from a folder, not from the system: Debian's
-#                       DejaVu (fonts-dejavu-core) by default. Without it, Qt looks in <prefix>/lib/fonts,
-#                       where the prefix is the folder of the program when Qt's DLLs sit beside it (a
-#                       qt.conf beside the program with "[Paths]" "Prefix=." "Libraries=." makes that
-#                       the program's own fonts/ folder).
+#   WINEQT_QPA_FONTDIR  offscreen on Windows reads fonts from a folder, not from the system: by default
+#                       $QUERTIX_CACHE/fuentes-offscreen, links to Debian's DejaVu and Liberation (the
+#                       test programs answer Arial with Liberation Sans there, as fontconfig does).
+#                       Without it, Qt looks in <prefix>/lib/fonts, where the prefix is the folder of
+#                       the program when Qt's DLLs sit beside it (a qt.conf beside the program with
+#                       "[Paths]" "Prefix=." "Libraries=." makes that the program's own fonts/ folder).
 #   QUERTIX_ESPERA      seconds before a program that does not end is killed (default 300); exit 124 then.
 set -euo pipefail
 
@@ -60,7 +61,18 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 export WINEPATH="${WINEPATH:-$(ruta_windows "$qt/bin");$(ruta_windows /usr/x86_64-w64-mingw32/lib)}"
 export WINEQT_QPA_PLATFORM="${QUERTIX_PLATAFORMA:-offscreen}"
 export WINEQT_FORCE_STDERR_LOGGING="${WINEQT_FORCE_STDERR_LOGGING:-1}"
-export WINEQT_QPA_FONTDIR="${WINEQT_QPA_FONTDIR:-$(ruta_windows /usr/share/fonts/truetype/dejavu)}"
+if [ -z "${WINEQT_QPA_FONTDIR:-}" ]; then
+    # One folder, as offscreen reads no subfolders: links to Debian's DejaVu and Liberation.
+    # Made once, whole, and renamed into place: test programs run many at once, and one must
+    # never see the folder half made.
+    fuentes="$cache/fuentes-offscreen"
+    if [ ! -d "$fuentes" ]; then
+        nueva="$(mktemp -d "$cache/fuentes-offscreen.XXXXXX")"
+        ln -s /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/truetype/liberation/*.ttf "$nueva/"
+        mv -T "$nueva" "$fuentes" 2>/dev/null || rm -rf "$nueva"
+    fi
+    export WINEQT_QPA_FONTDIR="$(ruta_windows "$fuentes")"
+fi
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "probar-wine: creando el prefijo de Wine en $WINEPREFIX (solo la primera vez)" >&2

@@ -12,16 +12,9 @@ RAIZ="$(cd "$AQUI/../.." && pwd)"
 "$AQUI/build"
 export QUERTIX_QT_WINDOWS="$("$AQUI/qt-mingw.sh" | tail -1)"
 
-# Not yet passing under Wine, each with what stands in the way; everything else must pass.
-# The house rules (capas_de_la_casa, formato_del_codigo) are the sources', checked by the
-# Linux runs.
-pendientes=(
-    capas_de_la_casa formato_del_codigo
-    tst_terminal_formulario # one row expects the C library's English text for a missing rules file (Qt's differs on Windows)
-    tst_ventana_disposicion # the window's width from font metrics: offscreen on Windows has DejaVu, not what fontconfig picks on Linux
-    tst_about               # one label's width with those fonts
-    tst_dialogos_qt         # the font dialog's bold style with those fonts
-)
+# Every test program must pass under Wine. The house rules (capas_de_la_casa,
+# formato_del_codigo) are the sources', checked by the Linux runs.
+pendientes=(capas_de_la_casa formato_del_codigo)
 excluir="^($(IFS='|'; echo "${pendientes[*]}"))\$"
 echo "== Pruebas de Windows bajo Wine (sin: ${pendientes[*]})"
 cd "$RAIZ/build-windows"
