@@ -1,9 +1,12 @@
 #include "Banco.h"
 #include "app/ComandosApariencia.h"
 #include "app/Configuracion.h"
+#include "support/AlmacenReal.h"
 #include "support/ArchivosPrueba.h"
 #include "support/CapturaError.h"
+#ifndef Q_OS_WIN
 #include "support/VigiaCarpeta.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +22,13 @@ using namespace quertix::pruebas;
 using Guardado = QMap<QString, QString>;
 
 namespace {
+#ifdef Q_OS_WIN
+// Every program's notices for the next start wait side by side under one key of the registry: the
+// test's application is its own, so that it never takes the user's.
+const QString kApp = QStringLiteral("quertix.tst_configuracion");
+#else
 const QString kApp = QStringLiteral("quertix");
+#endif
 const QString kSeccion = QStringLiteral("txtResultado");
 
 // Records each batch the close hands over, by "section/key", and stores it as the double does:
@@ -70,6 +79,10 @@ private slots:
     void cualquierTextoVuelveTalCual();
     void archivosDanadosOEditados_data();
     void archivosDanadosOEditados();
+#ifdef Q_OS_WIN
+    void valoresDelRegistroDanados_data();
+    void valoresDelRegistroDanados();
+#endif
     void cierreSinPoderEscribir_data();
     void cierreSinPoderEscribir();
     void cadaNombreDeProgramaTieneLoSuyo();
@@ -99,6 +112,9 @@ void TstConfiguracion::init() {
     m_estadoAnterior = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", QFile::encodeName(m_estado->path()));
     m_idiomaAnterior = QLocale();
+#ifdef Q_OS_WIN
+    LimpiarRegistro({kApp, kApp + "-copia"});
+#endif
 }
 
 void TstConfiguracion::cleanup() {
@@ -110,6 +126,9 @@ void TstConfiguracion::cleanup() {
     qputenv("XDG_STATE_HOME", m_estadoAnterior);
     m_config.reset();
     m_estado.reset();
+#ifdef Q_OS_WIN
+    LimpiarRegistro({kApp, kApp + "-copia"});
+#endif
 }
 
 void TstConfiguracion::lecturaDeCadaClave_data() {
@@ -206,7 +225,7 @@ void TstConfiguracion::ordenDeLecturaYEscritura() {
     b.txtResultado.fijarNombreFuente("Courier New");
     QVERIFY(GuardarConfiguracion(b.c, almacen, kApp));
     QCOMPARE(almacen.escrituras, (QStringList{"Font", "FontBold", "FontItalic", "FontSize", "FontColor", "BackColor"}));
-    QCOMPARE(almacen.valores.value("quertix/txtResultado/Font"), QString("Courier New"));
+    QCOMPARE(almacen.valores.value(kApp + "/txtResultado/Font"), QString("Courier New"));
     QCOMPARE(almacen.valores.size(), 6);
 
     // A store that holds nothing and refuses every value: all six are still tried, and the
@@ -229,7 +248,7 @@ void TstConfiguracion::elCierreEsUnSoloLote() {
     QCOMPARE(almacen.lotes, QList<QStringList>{lote});
     // A store that has no pass of its own gets every value, in the same order as before.
     QCOMPARE(almacen.escrituras, claves);
-    QCOMPARE(almacen.valores.value("quertix/Opciones/FiltrarPegado"), QString("Verdadero"));
+    QCOMPARE(almacen.valores.value(kApp + "/Opciones/FiltrarPegado"), QString("Verdadero"));
 
     // One value that throws keeps neither the others from being tried nor the close from going on.
     AlmacenQueLanza lanza;
@@ -290,12 +309,16 @@ void TstConfiguracion::textosEscritos() {
 }
 
 void TstConfiguracion::primerArranque() {
-    AlmacenQSettings almacen;
+    AlmacenReal almacen;
     Banco b;
     CargarConfiguracion(b.c, almacen, kApp);
     QCOMPARE(Apariencia::de(b), Apariencia::inicial());
     // Reading creates nothing.
+#ifdef Q_OS_WIN
+    QVERIFY(!ExisteClave(ClavePruebas()));
+#else
     QVERIFY(QDir(m_config->path()).isEmpty());
+#endif
 }
 
 void TstConfiguracion::predeterminadoAlCerrar() {
@@ -304,10 +327,10 @@ void TstConfiguracion::predeterminadoAlCerrar() {
     b.txtResultado.fijarNombreFuente("Courier New");
     FuentePredeterminada();
     ComandoConfDefault(b.c);
-    AlmacenQSettings almacen;
+    AlmacenReal almacen;
     QVERIFY(GuardarConfiguracion(b.c, almacen, kApp));
 
-    AlmacenQSettings otro;
+    AlmacenReal otro;
     auto leido = [&](const char* clave) { return otro.leer(kApp, kSeccion, clave); };
     QCOMPARE(leido("Font"), QString("Arial"));
     QCOMPARE(leido("FontBold"), QString("Verdadero"));
@@ -316,6 +339,16 @@ void TstConfiguracion::predeterminadoAlCerrar() {
     QCOMPARE(leido("FontColor"), QString("-2147483643"));
     QCOMPARE(leido("BackColor"), QString("4194304"));
 
+#ifdef Q_OS_WIN
+    // Each one a string value under <application>\<section>, where Visual Basic's GetSetting and a
+    // person in regedit find it.
+    for (const char* clave : {"Font", "FontBold", "FontItalic", "FontSize", "FontColor", "BackColor"}) {
+        const std::optional<ValorCrudo> valor = LeerValor(kApp, kSeccion, clave);
+        QVERIFY2(valor, clave);
+        QCOMPARE(valor->tipo, DWORD(REG_SZ));
+        QCOMPARE(valor->datos, BytesDeTexto(leido(clave)));
+    }
+#else
     // The file is one a person can read and edit.
     const QString ruta = m_config->path() + "/Quertix/quertix.ini";
     QCOMPARE(AlmacenQSettings::rutaArchivo(kApp), ruta);
@@ -323,6 +356,7 @@ void TstConfiguracion::predeterminadoAlCerrar() {
     for (const char* linea : {"[txtResultado]", "Font=Arial", "FontBold=Verdadero", "FontItalic=Falso", "FontSize=9",
                               "FontColor=-2147483643", "BackColor=4194304"})
         QVERIFY2(texto.split('\n').contains(linea), linea);
+#endif
 }
 
 void TstConfiguracion::idaYVueltaEnOtroIdioma_data() {
@@ -335,7 +369,7 @@ void TstConfiguracion::idaYVueltaEnOtroIdioma_data() {
 void TstConfiguracion::idaYVueltaEnOtroIdioma() {
     QFETCH(QLocale, idioma);
     QLocale::setDefault(idioma);
-    AlmacenQSettings almacen;
+    AlmacenReal almacen;
     {
         Banco cierre;
         cierre.fijarFuente("DejaVu Sans", 8.25, false, true);
@@ -379,11 +413,11 @@ void TstConfiguracion::cualquierTextoVuelveTalCual_data() {
 void TstConfiguracion::cualquierTextoVuelveTalCual() {
     QFETCH(QString, texto);
     {
-        AlmacenQSettings almacen;
+        AlmacenReal almacen;
         QVERIFY(almacen.escribir(kApp, kSeccion, "Font", texto));
         QVERIFY(almacen.escribir(kApp, kSeccion, "FontSize", "8,25"));
     }
-    AlmacenQSettings otro;
+    AlmacenReal otro;
     QCOMPARE(otro.leer(kApp, kSeccion, "Font"), texto);
     QCOMPARE(otro.leer(kApp, kSeccion, "FontSize"), QString("8,25"));
     QCOMPARE(otro.leer(kApp, kSeccion, "FontColor"), QString());
@@ -419,11 +453,15 @@ void TstConfiguracion::archivosDanadosOEditados_data() {
 }
 
 void TstConfiguracion::archivosDanadosOEditados() {
+#ifdef Q_OS_WIN
+    QSKIP("los bytes de un archivo INI dañado o editado a mano: Windows guarda la configuración en el registro, "
+          "que no tiene archivo (sus propios daños, en valoresDelRegistroDanados)");
+#else
     QFETCH(QByteArray, contenido);
     QFETCH(Apariencia, esperada);
     const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
     Escribir(ruta, contenido);
-    AlmacenQSettings almacen;
+    AlmacenReal almacen;
     Banco arranque;
     CargarConfiguracion(arranque.c, almacen, kApp);
     QCOMPARE(Apariencia::de(arranque), esperada);
@@ -435,7 +473,83 @@ void TstConfiguracion::archivosDanadosOEditados() {
     Banco siguiente;
     CargarConfiguracion(siguiente.c, almacen, kApp);
     QCOMPARE(Apariencia::de(siguiente), Apariencia::de(arranque));
+#endif
 }
+
+#ifdef Q_OS_WIN
+namespace {
+// A value put under txtResultado as regedit or another program might: of any type.
+struct ValorPuesto {
+    QString clave;
+    DWORD tipo;
+    QByteArray datos;
+};
+using ValoresPuestos = QList<ValorPuesto>;
+
+QByteArray Dword(quint32 numero) {
+    return QByteArray(reinterpret_cast<const char*>(&numero), sizeof numero);
+}
+} // namespace
+Q_DECLARE_METATYPE(ValoresPuestos)
+
+void TstConfiguracion::valoresDelRegistroDanados_data() {
+    QTest::addColumn<ValoresPuestos>("puestos");
+    QTest::addColumn<Apariencia>("esperada");
+    const Apariencia ini = Apariencia::inicial();
+    QTest::newRow("numeros REG_DWORD donde va un texto: se leen sus cifras")
+        << ValoresPuestos{{"FontSize", REG_DWORD, Dword(12)},
+                          {"BackColor", REG_DWORD, Dword(4194304)},
+                          {"FontBold", REG_DWORD, Dword(0)}}
+        << ini.conTamano(12).conFondo(colores::kAzulOscuro).conNegrita(false);
+    QTest::newRow("un REG_DWORD que no es ningun color")
+        << ValoresPuestos{{"FontColor", REG_DWORD, Dword(0xFFFFFFFF)}} << ini;
+    QTest::newRow("datos binarios al azar")
+        << ValoresPuestos{{"Font", REG_BINARY, AlAzar(512, 7)},     {"FontSize", REG_BINARY, AlAzar(8, 8)},
+                          {"FontColor", REG_BINARY, AlAzar(4, 9)},  {"BackColor", REG_BINARY, AlAzar(3, 10)},
+                          {"FontBold", REG_BINARY, AlAzar(64, 11)}, {"FontItalic", REG_BINARY, QByteArray()}}
+        << ini;
+    QTest::newRow("datos binarios que parecen texto no son texto")
+        << ValoresPuestos{{"Font", REG_BINARY, BytesDeTexto("Courier New", false)},
+                          {"FontSize", REG_BINARY, BytesDeTexto("12", false)},
+                          {"FontItalic", REG_BINARY, BytesDeTexto("Verdadero")}}
+        << ini;
+    QTest::newRow("una lista de textos REG_MULTI_SZ")
+        << ValoresPuestos{{"Font", REG_MULTI_SZ, BytesDeTexto("Courier New") + QByteArray(2, '\0')}} << ini;
+    QTest::newRow("un texto sin su NUL final") << ValoresPuestos{{"Font", REG_SZ, BytesDeTexto("Courier New", false)},
+                                                                 {"FontSize", REG_SZ, BytesDeTexto("14", false)}}
+                                               << ini.conTxtFont("Courier New").conTamano(14);
+    QTest::newRow("un texto de 2 MB no deja de leer los otros")
+        << ValoresPuestos{{"Font", REG_SZ, BytesDeTexto(QString(1024 * 1024, QLatin1Char('x')))},
+                          {"FontSize", REG_SZ, BytesDeTexto("8,25")}}
+        << ini.conTamano(8.25);
+}
+
+// The registry's own kinds of damage: values of another type, or far too long. The start reads
+// what it can and keeps its look; the next close writes string values over them, and the start
+// after it reads those.
+void TstConfiguracion::valoresDelRegistroDanados() {
+    QFETCH(ValoresPuestos, puestos);
+    QFETCH(Apariencia, esperada);
+    for (const ValorPuesto& v : puestos)
+        QVERIFY2(PonerValor(kApp, kSeccion, v.clave, v.tipo, v.datos), qPrintable(v.clave));
+    AlmacenReal almacen;
+    Banco arranque;
+    CargarConfiguracion(arranque.c, almacen, kApp);
+    QCOMPARE(Apariencia::de(arranque), esperada);
+
+    arranque.fijarFuente("Arial", 12, false, false);
+    QVERIFY(GuardarConfiguracion(arranque.c, almacen, kApp));
+    for (const ValorPuesto& v : puestos) {
+        const std::optional<ValorCrudo> escrito = LeerValor(kApp, kSeccion, v.clave);
+        QVERIFY2(escrito, qPrintable(v.clave));
+        QCOMPARE(escrito->tipo, DWORD(REG_SZ));
+    }
+    Banco siguiente;
+    AlmacenReal otro;
+    CargarConfiguracion(siguiente.c, otro, kApp);
+    QCOMPARE(Apariencia::de(siguiente), Apariencia::de(arranque));
+}
+#endif
 
 void TstConfiguracion::cierreSinPoderEscribir_data() {
     QTest::addColumn<QString>("caso");
@@ -443,10 +557,28 @@ void TstConfiguracion::cierreSinPoderEscribir_data() {
     QTest::newRow("el archivo de ajustes es una carpeta") << "archivo es carpeta";
     QTest::newRow("el archivo de ajustes es de solo lectura") << "solo lectura";
     QTest::newRow("otro equipo esta escribiendo el archivo") << "bloqueado";
+#ifdef Q_OS_WIN
+    QTest::newRow("la clave del programa en el registro es de solo lectura") << "clave de solo lectura";
+#endif
 }
 
 void TstConfiguracion::cierreSinPoderEscribir() {
     QFETCH(QString, caso);
+#ifdef Q_OS_WIN
+    if (caso != "clave de solo lectura")
+        QSKIP("un archivo INI que no se puede escribir: Windows guarda la configuración en el registro");
+    QVERIFY(PonerValor(kApp, kSeccion, "Font", REG_SZ, BytesDeTexto("Courier New")));
+    QVERIFY(SoloLecturaAplicacion(kApp, true));
+    Banco b;
+    ComandoConfDefault(b.c);
+    AlmacenReal almacen;
+    QVERIFY(!GuardarConfiguracion(b.c, almacen, kApp));
+    // What was there stays as it was, and nothing is added.
+    const std::optional<ValorCrudo> font = LeerValor(kApp, kSeccion, "Font");
+    QVERIFY(font);
+    QCOMPARE(font->datos, BytesDeTexto("Courier New"));
+    QVERIFY(!LeerValor(kApp, kSeccion, "FontSize"));
+#else
     const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
     const QByteArray anterior("[txtResultado]\nFont=Courier New\nFontSize=14\n");
     if (caso == "carpeta es archivo") {
@@ -465,52 +597,65 @@ void TstConfiguracion::cierreSinPoderEscribir() {
     }
     Banco b;
     ComandoConfDefault(b.c);
-    AlmacenQSettings almacen;
+    AlmacenReal almacen;
     QVERIFY(!GuardarConfiguracion(b.c, almacen, kApp));
     if (caso == "solo lectura" || caso == "bloqueado")
         QCOMPARE(Contenido(ruta), anterior);
     if (caso == "bloqueado")
         QVERIFY(QFile::exists(ruta + ".lock")); // someone else's lock is not ours to remove
+#endif
 }
 
 void TstConfiguracion::cadaNombreDeProgramaTieneLoSuyo() {
     QCOMPARE(NombreAplicacion(), QString("tst_configuracion"));
-    AlmacenQSettings almacen;
-    QVERIFY(almacen.escribir("quertix", kSeccion, "Font", "Arial"));
-    QVERIFY(almacen.escribir("quertix-copia", kSeccion, "Font", "Courier New"));
-    QCOMPARE(almacen.leer("quertix", kSeccion, "Font"), QString("Arial"));
-    QCOMPARE(almacen.leer("quertix-copia", kSeccion, "Font"), QString("Courier New"));
+    AlmacenReal almacen;
+    QVERIFY(almacen.escribir(kApp, kSeccion, "Font", "Arial"));
+    QVERIFY(almacen.escribir(kApp + "-copia", kSeccion, "Font", "Courier New"));
+    QCOMPARE(almacen.leer(kApp, kSeccion, "Font"), QString("Arial"));
+    QCOMPARE(almacen.leer(kApp + "-copia", kSeccion, "Font"), QString("Courier New"));
+#ifdef Q_OS_WIN
+    QVERIFY(ExisteClave(ClaveDe(kApp + "-copia", kSeccion)));
+#else
     QVERIFY(QFile::exists(m_config->path() + "/Quertix/quertix-copia.ini"));
+#endif
 }
 
 void TstConfiguracion::unArranqueLeeUnaVezYUnCierreEscribeUnaVez() {
     {
-        AlmacenQSettings almacen;
+        AlmacenReal almacen;
         Banco b;
         b.fijarFuente("Courier New", 12, false, true);
         QVERIFY(GuardarAjustes(b.c, almacen, kApp));
     }
+#ifndef Q_OS_WIN
+    // How often the file is opened, as the system sees it (Windows has no inotify: there, only
+    // what the next start reads back).
     VigiaCarpeta vigia(m_config->path() + "/Quertix");
     QVERIFY(vigia.valida());
-    AlmacenQSettings almacen;
+#endif
+    AlmacenReal almacen;
     Banco arranque;
     CargarConfiguracion(arranque.c, almacen, kApp);
     CargarOpciones(arranque.estado, almacen, kApp);
     QCOMPARE(arranque.txtResultado.nombreFuente(), QString("Courier New"));
+#ifndef Q_OS_WIN
     // Seven values, one opening of the file.
     QCOMPARE(VigiaCarpeta::veces(vigia.eventos(), "quertix.ini", IN_OPEN), 1);
+#endif
 
     arranque.fijarFuente("DejaVu Sans", 14, true, false);
     arranque.txtResultado.fijarNombreFuente("DejaVu Sans");
     arranque.estado.bFiltrarPegado = true;
     QVERIFY(GuardarAjustes(arranque.c, almacen, kApp));
+#ifndef Q_OS_WIN
     const QList<VigiaCarpeta::Evento> cierre = vigia.eventos();
     // One lock, one new file in its place, and no second reading: the values are known.
     QCOMPARE(VigiaCarpeta::veces(cierre, "quertix.ini.lock", IN_CREATE), 1);
     QCOMPARE(VigiaCarpeta::veces(cierre, "quertix.ini", IN_CREATE | IN_MOVED_TO), 1);
     QCOMPARE(VigiaCarpeta::veces(cierre, "quertix.ini", IN_OPEN), 0);
+#endif
 
-    AlmacenQSettings otro;
+    AlmacenReal otro;
     Banco siguiente;
     CargarConfiguracion(siguiente.c, otro, kApp);
     CargarOpciones(siguiente.estado, otro, kApp);
@@ -523,7 +668,7 @@ namespace {
 
 // A window's side of the settings, over a store of its own on the shared folder.
 struct Ventana {
-    AlmacenQSettings almacen;
+    AlmacenReal almacen;
     Banco b;
     Ventana() {
         CargarConfiguracion(b.c, almacen, kApp);
@@ -584,7 +729,7 @@ void TstConfiguracion::dosVentanasUnAlmacen() {
         {"Font", "Courier New"}, {"FontBold", "Falso"},     {"FontItalic", "Verdadero"},   {"FontSize", "14"},
         {"FontColor", "255"},    {"BackColor", "16777215"}, {"FiltrarPegado", "Verdadero"}};
     {
-        AlmacenQSettings antes;
+        AlmacenReal antes;
         std::vector<ValorConfiguracion> valores;
         for (auto it = inicial.cbegin(); it != inicial.cend(); ++it)
             valores.push_back({it.key() == "FiltrarPegado" ? SeccionOpciones() : kSeccion, it.key(), it.value()});
@@ -600,7 +745,7 @@ void TstConfiguracion::dosVentanasUnAlmacen() {
     a.cerrar();
     b.cerrar();
 
-    AlmacenQSettings despues;
+    AlmacenReal despues;
     for (auto it = inicial.cbegin(); it != inicial.cend(); ++it) {
         const QString seccion = it.key() == "FiltrarPegado" ? SeccionOpciones() : kSeccion;
         QCOMPARE(despues.leer(kApp, seccion, it.key()), esperado.value(it.key(), it.value()));
@@ -620,11 +765,26 @@ void TstConfiguracion::cierreQueNoGuardaLoDice_data() {
         << "enlace"
         << QStringLiteral("La configuración guardada era un enlace a /dev/null, que no es un archivo común: se apartó "
                           "como %1 y se empezará una nueva.");
+#ifdef Q_OS_WIN
+    QTest::newRow("clave del registro de solo lectura")
+        << "clave de solo lectura"
+        << QStringLiteral("No se pudo guardar la configuración en el registro de Windows (%1).");
+#endif
 }
 
 void TstConfiguracion::cierreQueNoGuardaLoDice() {
     QFETCH(QString, caso);
     QFETCH(QString, aviso);
+#ifdef Q_OS_WIN
+    if (caso != "clave de solo lectura")
+        QSKIP("un archivo INI de solo lectura, su cerrojo o un enlace simbólico: Windows guarda la configuración en "
+              "el registro");
+    const QString ruta = QStringLiteral("HKEY_CURRENT_USER\\") + ClaveDe(kApp);
+    QVERIFY(PonerValor(kApp, kSeccion, "Font", REG_SZ, BytesDeTexto("Courier New")));
+    Ventana v;
+    QVERIFY(SoloLecturaAplicacion(kApp, true));
+    const QStringList apartados; // the registry sets nothing aside
+#else
     const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
     Escribir(ruta, "[txtResultado]\nFont=Courier New\n");
     Ventana v;
@@ -636,21 +796,24 @@ void TstConfiguracion::cierreQueNoGuardaLoDice() {
         QVERIFY(QFile::remove(ruta));
         QVERIFY(QFile::link("/dev/null", ruta));
     }
+#endif
     v.cambiar("predeterminado");
     CapturaError error;
     const QString dicho = GuardarAjustesAlCerrar(v.b.c, v.almacen, kApp);
     const QByteArray enTerminal = error.texto();
+#ifndef Q_OS_WIN
     const QStringList apartados =
         QDir(m_config->path() + "/Quertix").entryList({"quertix.ini.danado-*"}, QDir::AllEntries | QDir::System);
+#endif
     const QString esperado = aviso.arg(caso == "enlace" ? apartados.value(0) : ruta);
     // Said where the window would show it, on the terminal, and at the next start, once.
     QCOMPARE(dicho, esperado);
-    QCOMPARE(QString::fromLocal8Bit(enTerminal), "quertix: " + esperado + "\n");
+    QCOMPARE(QString::fromLocal8Bit(enTerminal), kApp + ": " + esperado + "\n");
     {
-        AlmacenQSettings siguiente;
+        AlmacenReal siguiente;
         siguiente.leer(kApp, kSeccion, "Font");
         QCOMPARE(siguiente.tomarAviso(), esperado);
-        AlmacenQSettings otra;
+        AlmacenReal otra;
         otra.leer(kApp, kSeccion, "Font");
         QCOMPARE(otra.tomarAviso(), QString());
     }
@@ -662,14 +825,18 @@ void TstConfiguracion::cierreQueNoGuardaLoDice() {
     Ventana w;
     w.cambiar("tamano 20");
     QVERIFY(!GuardarAjustesAlCerrar(w.b.c, w.almacen, kApp).isEmpty());
+#ifdef Q_OS_WIN
+    QVERIFY(SoloLecturaAplicacion(kApp, false));
+#else
     if (caso == "solo lectura")
         QVERIFY(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner));
     else
         QVERIFY(QFile::remove(ruta + ".lock"));
+#endif
     CapturaError nada;
     QCOMPARE(GuardarAjustesAlCerrar(w.b.c, w.almacen, kApp), QString());
     QCOMPARE(nada.texto(), QByteArray());
-    AlmacenQSettings siguiente;
+    AlmacenReal siguiente;
     QCOMPARE(siguiente.leer(kApp, kSeccion, "FontSize"), QString("20"));
     QCOMPARE(siguiente.tomarAviso(), QString());
 }
