@@ -1,3 +1,4 @@
+#include "support/AlmacenReal.h"
 #include "support/ArchivosPrueba.h"
 #include "support/CapturaError.h"
 #include "support/DialogosFalsos.h"
@@ -18,25 +19,43 @@
 
 #include <memory>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace quertix;
 using namespace quertix::pruebas;
 
 namespace {
+#ifdef Q_OS_WIN
+// Every program's notices for the next start wait side by side under one key of the registry: the
+// test's application is its own, so that it never takes another's.
+const QString kApp = QStringLiteral("quertix-prueba.tst_ventana_configuracion");
+#else
 const QString kApp = QStringLiteral("quertix-prueba");
+#endif
+
+// What the store holds, read past the program: the INI file on Linux, the application's key in
+// the registry on Windows.
+std::unique_ptr<QSettings> Guardado() {
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\") + ClaveDe(kApp), QSettings::NativeFormat);
+#else
+    return std::make_unique<QSettings>(AlmacenQSettings::rutaArchivo(kApp), QSettings::IniFormat);
+#endif
+}
 
 // Counts what reaches the real store: a close that writes value by value would show here.
-class AlmacenContado : public AlmacenQSettings {
+class AlmacenContado : public AlmacenReal {
 public:
     bool escribir(const QString& a, const QString& s, const QString& c, const QString& v) override {
         ++sueltos;
-        return AlmacenQSettings::escribir(a, s, c, v);
+        return AlmacenReal::escribir(a, s, c, v);
     }
     bool escribirVarios(const QString& a, const std::vector<ValorConfiguracion>& valores) override {
         ++lotes;
-        return AlmacenQSettings::escribirVarios(a, valores);
+        return AlmacenReal::escribirVarios(a, valores);
     }
     int sueltos = 0;
     int lotes = 0;
@@ -46,11 +65,10 @@ public:
 struct Ventana {
     QTemporaryDir programa;
     std::shared_ptr<DialogosFalsos> dialogos = std::make_shared<DialogosFalsos>();
-    std::shared_ptr<AlmacenQSettings> almacen;
+    std::shared_ptr<AlmacenReal> almacen;
     std::unique_ptr<frmQuertix> w;
 
-    explicit Ventana(std::shared_ptr<AlmacenQSettings> a = std::make_shared<AlmacenQSettings>())
-        : almacen(std::move(a)) {
+    explicit Ventana(std::shared_ptr<AlmacenReal> a = std::make_shared<AlmacenReal>()) : almacen(std::move(a)) {
         Servicios s;
         s.dialogos = dialogos;
         s.sonido = std::make_shared<ReproductorFalso>();
@@ -112,6 +130,9 @@ void TstVentanaConfiguracion::init() {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
     // What a close leaves for the next start stays within the test.
     qputenv("XDG_STATE_HOME", QFile::encodeName(m_estado->path()));
+#ifdef Q_OS_WIN
+    LimpiarRegistro({kApp});
+#endif
 }
 
 void TstVentanaConfiguracion::cleanup() {
@@ -119,6 +140,9 @@ void TstVentanaConfiguracion::cleanup() {
     qputenv("XDG_STATE_HOME", m_estadoAnterior);
     m_config.reset();
     m_estado.reset();
+#ifdef Q_OS_WIN
+    LimpiarRegistro({kApp});
+#endif
 }
 
 void TstVentanaConfiguracion::avisoEnLaLineaDeEstado_data() {
@@ -141,6 +165,10 @@ void TstVentanaConfiguracion::avisoEnLaLineaDeEstado_data() {
 }
 
 void TstVentanaConfiguracion::avisoEnLaLineaDeEstado() {
+#ifdef Q_OS_WIN
+    QSKIP("un archivo INI dañado, demasiado grande, una carpeta, una tubería o un enlace simbólico en su lugar: "
+          "Windows guarda la configuración en el registro, que no tiene archivo");
+#else
     QFETCH(QString, cosa);
     QFETCH(QString, aviso);
     const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
@@ -193,9 +221,27 @@ void TstVentanaConfiguracion::avisoEnLaLineaDeEstado() {
         QCOMPARE(QDir(carpeta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                  QStringList{"quertix-prueba.ini"});
     }
+#endif
 }
 
 void TstVentanaConfiguracion::basuraPuestaConLaVentanaAbierta() {
+#ifdef Q_OS_WIN
+    // The registry has no file to set aside: a value of another type put in while the window is
+    // open reads as nothing, and the close writes the window's over it without a word.
+    QVERIFY(PonerValor(kApp, "txtResultado", "Font", REG_SZ, BytesDeTexto("Courier New")));
+    Ventana v;
+    QSignalSpy mensajes(v.w->statusBar(), &QStatusBar::messageChanged);
+    QCOMPARE(v.w->statusBar()->currentMessage(), QString());
+    QVERIFY(PonerValor(kApp, "txtResultado", "Font", REG_BINARY, AlAzar(4096, 7)));
+
+    v.pedirCierreQueSeRechaza();
+    QCOMPARE(mensajes.count(), 0);
+    QCOMPARE(v.w->statusBar()->currentMessage(), QString());
+    const std::optional<ValorCrudo> font = LeerValor(kApp, "txtResultado", "Font");
+    QVERIFY(font);
+    QCOMPARE(font->tipo, DWORD(REG_SZ));
+    QCOMPARE(AlmacenReal().leer(kApp, "txtResultado", "Font"), QString("Courier New"));
+#else
     const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
     Escribir(ruta, "[txtResultado]\nFont=Courier New\n");
     Ventana v;
@@ -212,6 +258,7 @@ void TstVentanaConfiguracion::basuraPuestaConLaVentanaAbierta() {
                  .arg(apartados().at(0)));
     QCOMPARE(Contenido(carpeta() + '/' + apartados().at(0)), basura);
     QCOMPARE(AlmacenQSettings().leer(kApp, "txtResultado", "Font"), QString("Courier New"));
+#endif
 }
 
 void TstVentanaConfiguracion::unCierreEsUnaSolaEscritura() {
@@ -222,8 +269,14 @@ void TstVentanaConfiguracion::unCierreEsUnaSolaEscritura() {
     v.w->estado().bGuardado = true;
     QVERIFY(v.w->close());
     QCOMPARE(almacen->lotes, 1);
+#ifdef Q_OS_WIN
+    // The registry has no pass of its own for a batch: each value is set once, none twice.
+    QCOMPARE(almacen->sueltos, 7);
+#else
     QCOMPARE(almacen->sueltos, 0);
-    const QSettings leido(AlmacenQSettings::rutaArchivo(kApp), QSettings::IniFormat);
+#endif
+    const std::unique_ptr<QSettings> guardado = Guardado();
+    const QSettings& leido = *guardado;
     QCOMPARE(leido.allKeys(), (QStringList{"Opciones/FiltrarPegado", "txtResultado/BackColor", "txtResultado/Font",
                                            "txtResultado/FontBold", "txtResultado/FontColor", "txtResultado/FontItalic",
                                            "txtResultado/FontSize"}));
@@ -233,8 +286,16 @@ void TstVentanaConfiguracion::unCierreEsUnaSolaEscritura() {
 // Two windows of one user: the first goes back to the default look and closes, the second
 // changes only the paste filter and closes later. Both changes are in the store.
 void TstVentanaConfiguracion::dosVentanasNoSePisan() {
+#ifdef Q_OS_WIN
+    const std::vector<ValorConfiguracion> antes{
+        {"txtResultado", "Font", "Courier New"}, {"txtResultado", "FontSize", "14"},
+        {"txtResultado", "FontBold", "Falso"},   {"txtResultado", "FontItalic", "Verdadero"},
+        {"txtResultado", "FontColor", "255"},    {"txtResultado", "BackColor", "16777215"}};
+    QVERIFY(AlmacenReal().escribirVarios(kApp, antes));
+#else
     Escribir(AlmacenQSettings::rutaArchivo(kApp), "[txtResultado]\nFont=Courier New\nFontSize=14\nFontBold=Falso\n"
                                                   "FontItalic=Verdadero\nFontColor=255\nBackColor=16777215\n");
+#endif
     Ventana a;
     Ventana b;
     QCOMPARE(b.w->findChild<QLineEdit*>("txtFont")->text(), QString("Courier New"));
@@ -245,7 +306,8 @@ void TstVentanaConfiguracion::dosVentanasNoSePisan() {
     b.w->estado().bGuardado = true;
     QVERIFY(b.w->close());
 
-    const QSettings leido(AlmacenQSettings::rutaArchivo(kApp), QSettings::IniFormat);
+    const std::unique_ptr<QSettings> guardado = Guardado();
+    const QSettings& leido = *guardado;
     const QMap<QString, QString> esperado{{"txtResultado/Font", "Arial"},
                                           {"txtResultado/FontBold", "Verdadero"},
                                           {"txtResultado/FontItalic", "Falso"},
@@ -272,12 +334,27 @@ void TstVentanaConfiguracion::cierreSinGuardarSeDiceAlArrancar_data() {
         << "enlace"
         << QStringLiteral("La configuración guardada era un enlace a %1, un archivo que no es suyo: se apartó como %2 "
                           "y se empezará una nueva.");
+#ifdef Q_OS_WIN
+    QTest::newRow("la clave del registro paso a ser de solo lectura")
+        << "clave de solo lectura"
+        << QStringLiteral("No se pudo guardar la configuración en el registro de Windows (%1).");
+#endif
 }
 
 // What the closing window cannot show: said on the terminal, and by the next window as it starts.
 void TstVentanaConfiguracion::cierreSinGuardarSeDiceAlArrancar() {
     QFETCH(QString, caso);
     QFETCH(QString, aviso);
+#ifdef Q_OS_WIN
+    if (caso != "clave de solo lectura")
+        QSKIP("un archivo INI de solo lectura o un enlace simbólico a un archivo de otro usuario: Windows guarda la "
+              "configuración en el registro");
+    const QString ruta = QStringLiteral("HKEY_CURRENT_USER\\") + ClaveDe(kApp);
+    QVERIFY(PonerValor(kApp, "txtResultado", "Font", REG_SZ, BytesDeTexto("Courier New")));
+    {
+        Ventana v;
+        QVERIFY(SoloLecturaAplicacion(kApp, true));
+#else
     const QString ruta = AlmacenQSettings::rutaArchivo(kApp);
     Escribir(ruta, "[txtResultado]\nFont=Courier New\n");
     QTemporaryDir fuera;
@@ -298,13 +375,25 @@ void TstVentanaConfiguracion::cierreSinGuardarSeDiceAlArrancar() {
             QVERIFY(QFile::link(ajeno, ruta));
         }
         const QByteArray bytesAjenos = Contenido(ajeno);
+#endif
         v.w->despachar(v.w->accion(Comando::ConfDefault));
         v.w->estado().bGuardado = true;
         CapturaError error;
         QVERIFY(v.w->close());
+#ifdef Q_OS_WIN
+        const QString esperado = aviso.arg(ruta);
+#else
         const QString esperado = caso == "solo lectura" ? aviso.arg(ruta) : aviso.arg(ajeno, apartados().value(0));
+#endif
         QCOMPARE(QString::fromLocal8Bit(error.texto()), kApp + ": " + esperado + "\n");
+#ifdef Q_OS_WIN
+        // The look the key held stays as it was.
+        const std::optional<ValorCrudo> font = LeerValor(kApp, "txtResultado", "Font");
+        QVERIFY(font);
+        QCOMPARE(font->datos, BytesDeTexto("Courier New"));
+#else
         QCOMPARE(Contenido(ajeno), bytesAjenos);
+#endif
         v.w.reset();
 
         Ventana siguiente;
