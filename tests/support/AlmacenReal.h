@@ -16,8 +16,10 @@
 
 #include <optional>
 
-#include <sddl.h>
 #include <windows.h>
+
+// After windows.h, which it builds on.
+#include <sddl.h>
 #endif
 
 namespace quertix::pruebas {
