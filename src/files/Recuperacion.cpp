@@ -320,9 +320,11 @@ int GuardianRecuperacion::escribir(const CopiaRecuperacion& copia) {
     const ResultadoReemplazo r = reemplazar(pedido);
     if (!r.hecho())
         return r.error;
-    struct stat datos {};
-    if (datosDeEntrada(pedido.destino, datos) == 0)
-        m_escrito = std::pair<quint64, quint64>(datos.st_dev, datos.st_ino);
+    const int fd = abrirParaLeerSinSeguir(pedido.destino);
+    if (fd >= 0) {
+        m_escrito = identidadDe(fd);
+        ::close(fd);
+    }
     return 0;
 }
 
@@ -338,8 +340,7 @@ void GuardianRecuperacion::marcarAnticuada() {
     struct stat datos {};
     // Only the file that write left: one the failed write still renamed into place is the
     // newest copy, not an older one.
-    if (::fstat(fd, &datos) == 0 && S_ISREG(datos.st_mode) &&
-        std::pair<quint64, quint64>(datos.st_dev, datos.st_ino) == *m_escrito)
+    if (::fstat(fd, &datos) == 0 && S_ISREG(datos.st_mode) && identidadDe(fd) == m_escrito)
         dejarSoloLectura(fd);
     ::close(fd);
 }

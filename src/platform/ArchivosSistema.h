@@ -12,6 +12,9 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace quertix::archivos {
@@ -163,5 +166,8 @@ QString carpetaDeEstado();
 qint64 modificadoEnNanosegundos(const struct stat& datos);
 // The process number, for names of files only this run writes.
 qint64 numeroDeProceso();
+// What tells an open file from every other (its device and its number there), or nothing when
+// the system does not say. Windows' stat numbers no files: this asks the file itself.
+std::optional<std::pair<quint64, quint64>> identidadDe(int fd);
 
 } // namespace quertix::archivos

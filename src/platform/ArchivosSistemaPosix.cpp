@@ -383,4 +383,11 @@ qint64 numeroDeProceso() {
     return ::getpid();
 }
 
+std::optional<std::pair<quint64, quint64>> identidadDe(int fd) {
+    struct stat datos {};
+    if (::fstat(fd, &datos) != 0)
+        return std::nullopt;
+    return std::pair<quint64, quint64>(datos.st_dev, datos.st_ino);
+}
+
 } // namespace quertix::archivos

@@ -337,6 +337,14 @@ qint64 numeroDeProceso() {
     return qint64(GetCurrentProcessId());
 }
 
+std::optional<std::pair<quint64, quint64>> identidadDe(int fd) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(manejador(fd), &info))
+        return std::nullopt;
+    return std::pair<quint64, quint64>(info.dwVolumeSerialNumber,
+                                       (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}
+
 qint64 modificadoEnNanosegundos(const struct stat& datos) {
     return qint64(datos.st_mtime) * 1000000000;
 }

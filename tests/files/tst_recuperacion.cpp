@@ -2,6 +2,9 @@
 
 #include "files/ArchivosDePrueba.h"
 #include "files/FallosProgramados.h"
+#ifdef Q_OS_WIN
+#include "files/CerrojoAjeno.h"
+#endif
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +13,10 @@
 
 #include <functional>
 #include <mutex>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace quertix;
 using namespace quertix::pruebas;
@@ -109,10 +116,18 @@ void TstRecuperacion::bytesQueNoSonUnaRecuperacion() {
 void TstRecuperacion::carpetaDelUsuario_data() {
     QTest::addColumn<QByteArray>("estado");
     QTest::addColumn<QString>("esperada");
+#ifdef Q_OS_WIN
+    // The user's local application data, not roamed to other machines; the desktop's state
+    // folder of Linux means nothing there.
+    const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")) + "/quertix";
+    QTest::newRow("los datos locales del usuario") << QByteArray() << local;
+    QTest::newRow("XDG_STATE_HOME no cuenta") << QByteArray("C:/estado/") << local;
+#else
     QTest::newRow("XDG_STATE_HOME") << QByteArray("/srv/estado/") << "/srv/estado/quertix";
     QTest::newRow("sin XDG_STATE_HOME") << QByteArray() << QDir::homePath() + "/.local/state/quertix";
     QTest::newRow("XDG_STATE_HOME relativa: no vale")
         << QByteArray("estado") << QDir::homePath() + "/.local/state/quertix";
+#endif
 }
 
 void TstRecuperacion::carpetaDelUsuario() {
@@ -134,8 +149,15 @@ void TstRecuperacion::guardarQuitarSellar() {
     for (int i = 0; i < 20; ++i)
         g.guardar({QString("texto %1").arg(i), {"a"}});
     QVERIFY(g.esperar());
+#ifdef Q_OS_WIN
+    // The user's local data keeps the folder the user's alone; of the bits, Windows keeps only
+    // the read-only attribute, which the copy must not carry.
+    QVERIFY(S_ISDIR(modoDe(carpeta)));
+    QCOMPARE(modoDe(g.ruta()) & (S_IFMT | _S_IWRITE), mode_t(S_IFREG | _S_IWRITE));
+#else
     QCOMPARE(modoDe(carpeta) & 0777, mode_t(0700));
     QCOMPARE(modoDe(g.ruta()) & 0777, mode_t(0600));
+#endif
     QCOMPARE(LeerRecuperacion(leer(g.ruta())), (std::optional<CopiaRecuperacion>({"texto 19", {"a"}})));
     // While this run lives, its lock tells other starts to leave the file alone.
     QVERIFY(!BuscarRecuperacion(carpeta).has_value());
@@ -164,7 +186,14 @@ void TstRecuperacion::enlacePlantadoNoSeSigue() {
     const QString victima = dir.filePath("victima.txt");
     QVERIFY(escribir(victima, "intacto"));
     const QString temporal = g.ruta().left(g.ruta().lastIndexOf('.')) + ".nuevo";
+#ifdef Q_OS_WIN
+    // A symbolic link asks for a privilege there; a hard link, which anyone may make, is the
+    // link that would be written through.
+    QVERIFY(CreateHardLinkW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(temporal).utf16()),
+                            reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(victima).utf16()), nullptr));
+#else
     QVERIFY(QFile::link(victima, temporal));
+#endif
     g.guardar({"segundo", {}});
     QVERIFY(g.esperar());
     QCOMPARE(leer(victima), QByteArray("intacto"));
@@ -237,7 +266,11 @@ void TstRecuperacion::buscarLaMasNuevaDeUnaEjecucionTerminada() {
     // One of a run still going: its lock is held.
     const QString viva = dejar(carpeta, "4-4", SerializarRecuperacion({"viva", {}}), 0);
     QVERIFY(escribir(carpeta + "/sin-guardar-4-4.cerrojo", ""));
+#ifdef Q_OS_WIN
+    CerrojoAjeno cerrojo(carpeta + "/sin-guardar-4-4.cerrojo");
+#else
     Cerrojo cerrojo(carpeta + "/sin-guardar-4-4.cerrojo");
+#endif
     QVERIFY(cerrojo.tomado());
 
     const auto hallada = BuscarRecuperacion(carpeta);
