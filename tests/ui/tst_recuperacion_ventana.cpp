@@ -13,6 +13,15 @@
 
 #include <csignal>
 
+#ifdef Q_OS_WIN
+#include <QScopeGuard>
+#include <QSettings>
+
+#include <atomic>
+
+#include <windows.h>
+#endif
+
 using namespace quertix;
 using namespace quertix::pruebas;
 
@@ -65,6 +74,35 @@ struct Arranque {
             w->estado().bGuardado = true;
     }
 };
+
+#ifdef Q_OS_WIN
+// A console of the test's own, which the program started from it shares, as one started from a
+// console window does. Run with its output taken by another program, the test has none that
+// works, and makes one.
+bool consolaPropia() {
+    DWORD procesos[1];
+    if (GetConsoleProcessList(procesos, 1) > 0)
+        return true;
+    FreeConsole();
+    return AllocConsole();
+}
+
+// Wine says so through an export of its own.
+bool bajoWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+// A console's Ctrl+C or Ctrl+Break reaches every program of the console, the test too: while
+// one is sent, the test lets it pass by, and counts it.
+std::atomic<int> g_sucesosRecibidos{0};
+BOOL WINAPI dejarPasar(DWORD suceso) {
+    if (suceso != CTRL_C_EVENT && suceso != CTRL_BREAK_EVENT)
+        return FALSE;
+    ++g_sucesosRecibidos;
+    return TRUE;
+}
+#endif
 
 } // namespace
 
@@ -136,16 +174,35 @@ void TstRecuperacionVentana::cerrarDecideLaRecuperacion() {
 void TstRecuperacionVentana::senalCierraEnOrden_data() {
     QTest::addColumn<int>("senal"); // 0: none, the loop is told to end, as at a session's end
     QTest::addColumn<QString>("modo");
+#ifdef Q_OS_WIN
+    // What the console sends: Ctrl+Break (or the console's close) is the program's SIGTERM,
+    // Ctrl+C its SIGINT.
+    QTest::addColumn<int>("suceso");
+    QTest::newRow("Ctrl+Break") << int(SIGTERM) << "" << int(CTRL_BREAK_EVENT);
+    QTest::newRow("cierre de la consola") << int(SIGTERM) << "" << int(CTRL_CLOSE_EVENT);
+    QTest::newRow("Ctrl+C") << int(SIGINT) << "" << int(CTRL_C_EVENT);
+    QTest::newRow("Ctrl+C con la pregunta del cierre abierta") << int(SIGINT) << "pregunta" << int(CTRL_C_EVENT);
+    QTest::newRow("el bucle termina sin cierre") << 0 << "fin" << -1;
+#else
     QTest::newRow("SIGTERM") << int(SIGTERM) << "";
     QTest::newRow("SIGHUP") << int(SIGHUP) << "";
     QTest::newRow("SIGINT") << int(SIGINT) << "";
     QTest::newRow("SIGTERM con la pregunta del cierre abierta") << int(SIGTERM) << "pregunta";
     QTest::newRow("el bucle termina sin cierre") << 0 << "fin";
+#endif
 }
 
 void TstRecuperacionVentana::senalCierraEnOrden() {
     QFETCH(int, senal);
     QFETCH(QString, modo);
+#ifdef Q_OS_WIN
+    QFETCH(int, suceso);
+    if (suceso == int(CTRL_CLOSE_EVENT))
+        QSKIP("Windows manda el cierre de la consola solo cuando el usuario la cierra: ningún otro proceso "
+              "puede enviarlo");
+    if (suceso == int(CTRL_BREAK_EVENT) && bajoWine())
+        QSKIP("Wine no entrega Ctrl+Break a los programas de una consola, solo Ctrl+C");
+#endif
     QTemporaryDir casa;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert("QT_QPA_PLATFORM", "offscreen");
@@ -154,25 +211,73 @@ void TstRecuperacionVentana::senalCierraEnOrden() {
     entorno.insert("XDG_STATE_HOME", casa.filePath("state"));
     QProcess p;
     p.setProcessEnvironment(entorno);
+#ifdef Q_OS_WIN
+    // Windows keeps the settings in the registry and the copy in the user's local data, whatever
+    // the environment says: the run's own files are told there by its process number.
+    const QString ajustes = "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings";
+    QSettings(ajustes, QSettings::NativeFormat).remove("ayudante_ventana");
+    QVERIFY(consolaPropia());
+    // On the test's console, even where that console has no window.
+    p.setCreateProcessArgumentsModifier(
+        [](QProcess::CreateProcessArguments* a) { a->flags &= ~DWORD(CREATE_NO_WINDOW); });
+#endif
     p.start(AYUDANTE_VENTANA, modo.isEmpty() ? QStringList{} : QStringList{modo});
     QVERIFY(p.waitForStarted(20000));
     QVERIFY2(p.waitForReadyRead(60000), qPrintable(p.readAllStandardError()));
+#ifdef Q_OS_WIN
+    const qint64 pid = p.processId();
+    const QString datos = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")) + "/quertix";
+    const QString prefijo = QString("sin-guardar-%1-").arg(pid);
+    const auto dejadosEnDatos = [&] {
+        return QDir(datos).entryList({prefijo + "*"},
+                                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    // Whatever happens below, nothing of this run stays in the user's folder.
+    const auto limpiar = qScopeGuard([&] {
+        for (const QString& n : dejadosEnDatos())
+            QFile::remove(datos + "/" + n);
+    });
+    if (suceso >= 0) {
+        const int antes = g_sucesosRecibidos.load();
+        QVERIFY(SetConsoleCtrlHandler(dejarPasar, TRUE));
+        const bool enviado = GenerateConsoleCtrlEvent(DWORD(suceso), 0);
+        const DWORD error = GetLastError();
+        // Taken away only once the test has had its own.
+        QTRY_VERIFY(!enviado || g_sucesosRecibidos.load() > antes);
+        SetConsoleCtrlHandler(dejarPasar, FALSE);
+        QVERIFY2(enviado, qPrintable(QString::number(error)));
+    }
+    QVERIFY(p.waitForFinished(20000));
+#else
     if (senal)
         ::kill(static_cast<pid_t>(p.processId()), senal);
     QVERIFY(p.waitForFinished(20000));
+#endif
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), senal ? 128 + senal : 0);
 
+#ifdef Q_OS_WIN
+    const QStringList dejados = dejadosEnDatos();
+    // Nothing else of the run is left in the state folder: the lock went with it.
+    QCOMPARE(dejados.size(), 1);
+    QVERIFY2(dejados.first().endsWith(".recuperacion"), qPrintable(dejados.first()));
+    // Taken out of the user's folder, into one of the test's own, for the next start below.
+    QVERIFY(QDir().mkpath(casa.filePath("state/quertix")));
+    QVERIFY(QFile::rename(datos + "/" + dejados.first(), casa.filePath("state/quertix/" + dejados.first())));
+    QVERIFY(QSettings(ajustes + "\\ayudante_ventana", QSettings::NativeFormat).childGroups().contains("txtResultado"));
+#endif
     const auto copia = leerUnica(casa.filePath("state/quertix"));
     QVERIFY(copia.has_value());
     QVERIFY(copia->texto.contains("Private Sub txtPrecio_KeyPress(KeyAscii As Integer)"));
     QCOMPARE(copia->nombres, QStringList{"txtprecio"});
+#ifndef Q_OS_WIN
     QFile ajustes(casa.filePath("config/Quertix/ayudante_ventana.ini"));
     QVERIFY(ajustes.open(QIODevice::ReadOnly));
     QVERIFY(ajustes.readAll().contains("[txtResultado]"));
     // Nothing else of the run is left in the state folder: the lock went with it.
     QCOMPARE(QDir(casa.filePath("state/quertix")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              recuperaciones(casa.filePath("state/quertix")));
+#endif
 
     // And the next start gives it back.
     Arranque siguiente(casa.filePath("state/quertix"), {Respuesta::Si});
