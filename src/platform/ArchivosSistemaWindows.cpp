@@ -314,7 +314,20 @@ bool carpetaEscribible(const QByteArray& carpeta) {
 }
 
 void dejarSoloLectura(int fd) {
-    (void)fijarPermisos(fd, S_IRUSR);
+    // The descriptor was opened to read: Windows sets attributes only through a handle that
+    // may write them (FILE_WRITE_ATTRIBUTES), so a second handle to the same file is asked for
+    // that right alone. Wine does not check it; Windows does.
+    HANDLE atributos = ReOpenFile(manejador(fd), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+    if (atributos == INVALID_HANDLE_VALUE)
+        return;
+    FILE_BASIC_INFO info{};
+    if (GetFileInformationByHandleEx(atributos, FileBasicInfo, &info, sizeof info) &&
+        !(info.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        info.FileAttributes |= FILE_ATTRIBUTE_READONLY;
+        (void)SetFileInformationByHandle(atributos, FileBasicInfo, &info, sizeof info);
+    }
+    CloseHandle(atributos);
 }
 
 void ignorarLimiteDeTamano() {
