@@ -7,6 +7,13 @@
 #include <QTest>
 #include <QThread>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+#include <psapi.h>
+
+#include <vector>
+#else
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,13 +21,15 @@
 #include <unistd.h>
 
 extern char** environ;
+#endif
 
 using namespace quertix;
 using namespace quertix::pruebas;
 
 // The terminal paths need no display and load nothing of the desktop: neither here, where they
 // run in a program linked without the window's layers, nor in the built program, whose maps are
-// read while it is still running. And the built program writes what the code here writes.
+// read while it is still running (on Windows, the modules the process has loaded). And the built
+// program writes what the code here writes.
 class TstTerminalSinVentana : public QObject {
     Q_OBJECT
 private slots:
@@ -35,10 +44,50 @@ private slots:
 
 namespace {
 
+#ifdef Q_OS_WIN
+// What a terminal path must never bring in: Qt's desktop modules, the window's module, and the
+// system's libraries of drawing and of fonts (names in lower case, as Modulos gives them).
+const char* const kGraficas[] = {"qt6gui", "qt6widgets", "qt6opengl", "libquertix_ventana", "opengl32", "d3d9", "d3d11",
+                                 "dxgi",   "d2d1",       "dwrite"};
+// What every run of the program loads: a list without it was not read.
+const char* const kNucleo = "qt6core";
+
+// The modules a process has loaded, one name a line, in lower case (Windows' names vary in case).
+QByteArray Modulos(HANDLE proceso) {
+    std::vector<HMODULE> modulos(1024);
+    DWORD bytes = 0;
+    if (!EnumProcessModules(proceso, modulos.data(), DWORD(modulos.size() * sizeof(HMODULE)), &bytes))
+        return QByteArray();
+    modulos.resize(qMin<size_t>(modulos.size(), bytes / sizeof(HMODULE)));
+    QByteArray lista;
+    for (HMODULE m : modulos) {
+        wchar_t nombre[MAX_PATH];
+        const DWORD n = GetModuleBaseNameW(proceso, m, nombre, MAX_PATH);
+        if (n > 0)
+            lista += QString::fromWCharArray(nombre, int(n)).toLower().toUtf8() + '\n';
+    }
+    return lista;
+}
+
+QByteArray MapasPropios() {
+    return Modulos(GetCurrentProcess());
+}
+#else
 // What a terminal path must never bring in: Qt's desktop modules, the window's module, and the
 // libraries of a display or of fonts.
 const char* const kGraficas[] = {"libQt6Gui", "libQt6Widgets", "libquertix_ventana", "libX11",        "libxcb",
                                  "libEGL",    "libGL",         "libwayland",         "libfontconfig", "libfreetype"};
+// What every run of the program maps: maps without it were not read.
+const char* const kNucleo = "libQt6Core";
+
+QByteArray Mapas(const QString& proceso) {
+    return Leer(QStringLiteral("/proc/%1/maps").arg(proceso));
+}
+
+QByteArray MapasPropios() {
+    return Mapas(QStringLiteral("self"));
+}
+#endif
 
 QStringList Graficas(const QByteArray& mapas) {
     QStringList halladas;
@@ -46,10 +95,6 @@ QStringList Graficas(const QByteArray& mapas) {
         if (mapas.contains(b))
             halladas << QLatin1String(b);
     return halladas;
-}
-
-QByteArray Mapas(const QString& proceso) {
-    return Leer(QStringLiteral("/proc/%1/maps").arg(proceso));
 }
 
 struct Corrida {
@@ -83,7 +128,9 @@ void TstTerminalSinVentana::enProcesoNoCargaNadaGrafico() {
     QCOMPARE(OrdenGenerar({"-n", "txtNombre", "--letras", "-f", ruta}).estado, 0);
     QCOMPARE(OrdenRevisar({"--json", dir.path()}).estado, 1);
     QVERIFY(LeerArgumentos({"--help"}));
-    QCOMPARE(Graficas(Mapas("self")), QStringList());
+    const QByteArray mapas = MapasPropios();
+    QVERIFY2(mapas.contains(kNucleo), mapas.constData());
+    QCOMPARE(Graficas(mapas), QStringList());
 }
 
 // The built program, stopped where it writes its answer: a pipe nobody reads yet fills up, and
@@ -97,6 +144,57 @@ void TstTerminalSinVentana::elProgramaNoMapeaNadaGrafico() {
     const QString ruta = dir.filePath("frmGrande.frm");
     QVERIFY(Escribir(ruta, grande));
 
+#ifdef Q_OS_WIN
+    // A pipe of one small buffer, its reading end kept here: the program blocks once the buffer
+    // is full, which the bytes waiting in it tell.
+    constexpr DWORD kBuffer = 4096;
+    SECURITY_ATTRIBUTES heredable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE leer = nullptr;
+    HANDLE escribir = nullptr;
+    QVERIFY(CreatePipe(&leer, &escribir, &heredable, kBuffer));
+    QVERIFY(SetHandleInformation(leer, HANDLE_FLAG_INHERIT, 0));
+    const HANDLE nada = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &heredable, OPEN_EXISTING, 0, nullptr);
+    QVERIFY(nada != INVALID_HANDLE_VALUE);
+    STARTUPINFOW inicio{};
+    inicio.cb = sizeof inicio;
+    inicio.dwFlags = STARTF_USESTDHANDLES;
+    inicio.hStdInput = nada;
+    inicio.hStdOutput = escribir;
+    inicio.hStdError = nada;
+    const QString programa = QDir::toNativeSeparators(QFileInfo(QStringLiteral(QUERTIX_PROGRAMA)).absoluteFilePath());
+    std::wstring orden =
+        QStringLiteral("\"%1\" revisar \"%2\"").arg(programa, QDir::toNativeSeparators(ruta)).toStdWString();
+    PROCESS_INFORMATION hijo{};
+    QVERIFY(CreateProcessW(nullptr, orden.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &inicio, &hijo));
+    CloseHandle(escribir);
+    CloseHandle(nada);
+    CloseHandle(hijo.hThread);
+
+    DWORD esperando = 0;
+    for (int i = 0; i < 6000 && esperando < kBuffer && WaitForSingleObject(hijo.hProcess, 0) == WAIT_TIMEOUT; ++i) {
+        QThread::msleep(5);
+        if (!PeekNamedPipe(leer, nullptr, 0, nullptr, &esperando, nullptr))
+            esperando = 0;
+    }
+    const bool lleno = esperando >= kBuffer && WaitForSingleObject(hijo.hProcess, 0) == WAIT_TIMEOUT;
+    const QByteArray mapas = Modulos(hijo.hProcess);
+    QByteArray salida;
+    char bloque[65536];
+    for (DWORD n = 0; ReadFile(leer, bloque, sizeof bloque, &n, nullptr) && n > 0;)
+        salida.append(bloque, int(n));
+    CloseHandle(leer);
+    DWORD estado = 0;
+    QCOMPARE(WaitForSingleObject(hijo.hProcess, INFINITE), DWORD(WAIT_OBJECT_0));
+    QVERIFY(GetExitCodeProcess(hijo.hProcess, &estado));
+    CloseHandle(hijo.hProcess);
+
+    QVERIFY2(lleno, qPrintable(QStringLiteral("%1 bytes en el tubo").arg(esperando)));
+    QVERIFY2(mapas.contains(kNucleo), mapas.constData());
+    QCOMPARE(Graficas(mapas), QStringList());
+    QCOMPARE(estado, DWORD(1)); // no TextBox has a KeyPress
+    QCOMPARE(salida.count('\n'), 3000);
+#else
     int tubo[2];
     QCOMPARE(::pipe2(tubo, O_CLOEXEC), 0);
     posix_spawn_file_actions_t acciones;
@@ -127,11 +225,12 @@ void TstTerminalSinVentana::elProgramaNoMapeaNadaGrafico() {
     QCOMPARE(::waitpid(pid, &estado, 0), pid);
 
     QVERIFY2(espera.contains(QLatin1String("pipe")), qPrintable(espera));
-    QVERIFY2(mapas.contains("libQt6Core"), mapas.constData());
+    QVERIFY2(mapas.contains(kNucleo), mapas.constData());
     QCOMPARE(Graficas(mapas), QStringList());
     QVERIFY(WIFEXITED(estado));
     QCOMPARE(WEXITSTATUS(estado), 1); // no TextBox has a KeyPress
     QCOMPARE(salida.count('\n'), 3000);
+#endif
 }
 
 void TstTerminalSinVentana::elProgramaEscribeLoMismo_data() {
