@@ -42,6 +42,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define QUERTIX_CON_ASAN 1
 #elif defined(__has_feature)
@@ -85,6 +89,38 @@ void volcarRastro() {
     }
 }
 
+#ifdef Q_OS_WIN
+// Windows ends the process on a fault nobody handles (a bad pointer, a division by zero)
+// through the unhandled-exception filter, and on abort() through SIGABRT of its C runtime.
+// Both write the lines out, then leave the end to whoever was there before (QTest's report).
+LPTOP_LEVEL_EXCEPTION_FILTER g_filtroPrevio = nullptr;
+void (*g_abortoPrevio)(int) = SIG_DFL;
+
+LONG WINAPI alFallar(EXCEPTION_POINTERS* excepcion) {
+    volcarRastro();
+    return g_filtroPrevio ? g_filtroPrevio(excepcion) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+void alAbortar(int senal) {
+    volcarRastro();
+    std::signal(senal, g_abortoPrevio == SIG_ERR ? SIG_DFL : g_abortoPrevio);
+    std::raise(senal);
+}
+
+void vigilarMuerte() {
+#ifdef QUERTIX_CON_ASAN
+    __sanitizer_set_death_callback(volcarRastro);
+#endif
+    g_filtroPrevio = SetUnhandledExceptionFilter(alFallar);
+    g_abortoPrevio = std::signal(SIGABRT, alAbortar);
+}
+
+void dejarDeVigilar() {
+    g_rastro.clear();
+    SetUnhandledExceptionFilter(g_filtroPrevio);
+    std::signal(SIGABRT, g_abortoPrevio == SIG_ERR ? SIG_DFL : g_abortoPrevio);
+}
+#else
 const int kSenales[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_previas[sizeof kSenales / sizeof kSenales[0]];
 
@@ -114,6 +150,8 @@ void dejarDeVigilar() {
     for (size_t i = 0; i < sizeof kSenales / sizeof kSenales[0]; ++i)
         ::sigaction(kSenales[i], &g_previas[i], nullptr);
 }
+
+#endif
 
 // ---------------------------------------------------------------------------------------------
 
