@@ -7,16 +7,19 @@
 
 #include <cerrno>
 
+#include <aclapi.h>
 #include <fcntl.h>
 #include <io.h>
 
 // The replace protocol on Windows: the new file written beside the old one under a hidden,
 // marked name, flushed (FlushFileBuffers), CLOSED — Windows renames no file that is open
 // without delete sharing, and a handle still open keeps the new bytes from being the file's —
-// then put in place with ReplaceFileW, which keeps the old file's access list, attributes and
-// streams, or MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH for a new
-// file. A file is never written in place here: a second hard link is rare on Windows and the
-// replace keeps what the user set on the file.
+// then put in place with one MoveFileExW (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH),
+// after the old file's attributes and access list are given to it: one rename, so a kill leaves
+// the old file or the new one. ReplaceFileW only where that rename is refused because another
+// handle holds the old file open (Windows renames over no open file): it moves the old file
+// away and the new one in, two steps with a moment between them when the name is empty. A file is never written in
+// place here: a second hard link is rare on Windows and the replace keeps what the user set on the file.
 namespace quertix::archivos {
 
 namespace {
@@ -42,15 +45,46 @@ QByteArray nombreOculto(const QByteArray& carpeta) {
     return nombre;
 }
 
+// Gives the new file what the user set on the old one: its attributes (hidden, archive...) and
+// its access list, the inherited part of which the folder gives both alike. Best effort: where
+// the user may not write the list, the new file keeps the folder's.
+void llevarAtributosYAcceso(const std::wstring& viejo, const std::wstring& nuevo) {
+    const DWORD atributos = GetFileAttributesW(viejo.c_str());
+    if (atributos != INVALID_FILE_ATTRIBUTES && !(atributos & FILE_ATTRIBUTE_DIRECTORY))
+        SetFileAttributesW(nuevo.c_str(), atributos & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                                       FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+    PACL acceso = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(viejo.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &acceso,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+        return;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (acceso && GetSecurityDescriptorControl(descriptor, &control, &revision)) {
+        const SECURITY_INFORMATION que =
+            DACL_SECURITY_INFORMATION | ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                                       : UNPROTECTED_DACL_SECURITY_INFORMATION);
+        (void)SetNamedSecurityInfoW(const_cast<wchar_t*>(nuevo.c_str()), SE_FILE_OBJECT, que, nullptr, nullptr, acceso,
+                                    nullptr);
+    }
+    LocalFree(descriptor);
+}
+
 // Puts the written file in the old one's place. 0, or the errno.
 int ponerEnSuSitio(const QByteArray& nueva, const QByteArray& destino, bool existe, bool conservar) {
     const std::wstring desde = windows::ancho(nueva);
     const std::wstring hacia = windows::ancho(destino);
     if (existe && conservar) {
+        llevarAtributosYAcceso(hacia, desde);
+        if (MoveFileExW(desde.c_str(), hacia.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 0;
+        DWORD e = GetLastError();
+        if (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION)
+            return windows::errnoDe(e);
         if (ReplaceFileW(hacia.c_str(), desde.c_str(), nullptr,
                          REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
             return 0;
-        const DWORD e = GetLastError();
+        e = GetLastError();
         // Nothing was changed by those: the plain rename is tried. Any other answer is the
         // system's refusal of this replace, which the rename would meet too. "Another drive"
         // cannot be true of a temporary beside its file; Wine says it where it cannot read a
@@ -177,6 +211,8 @@ ResultadoReemplazo reemplazar(const PedidoReemplazo& p) {
     // C runtime's handle is one.
     ::_close(fd);
     abierto = false;
+    if (!e && p.soltarAntesDeRenombrar)
+        p.soltarAntesDeRenombrar();
     if (!e)
         e = ponerEnSuSitio(nueva, destino, existe, p.conservarPropietario);
     if (e == EXDEV && p.otroSistema) {
