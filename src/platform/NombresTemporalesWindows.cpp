@@ -52,14 +52,16 @@ QByteArray companiaDe(const QByteArray& ruta) {
     return ruta.left(barra + 1) + kPrefijoCompania.toByteArray() + ruta.mid(barra + 1);
 }
 
-// Opens a companion that says it is ours; -1 when there is none, or it is someone else's.
-int abrirCompaniaNuestra(const QByteArray& ruta) {
+// Opens a companion that says it is ours; -1 when there is none, or it is someone else's. One
+// still empty is taken for ours only where its file is gone (`huerfana`): a write killed
+// between making the companion and filling it leaves it so, before its file exists.
+int abrirCompaniaNuestra(const QByteArray& ruta, bool huerfana = false) {
     const int fd = windows::abrir(companiaDe(ruta), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, _O_RDWR);
     if (fd < 0)
         return -1;
     char valor[512];
     const qint64 n = descriptor::leer(fd, valor, sizeof valor);
-    if (n <= 0 || !QByteArrayView(valor, n).startsWith(kPrincipioMarca)) {
+    if (n < 0 || (n == 0 && !huerfana) || (n > 0 && !QByteArrayView(valor, n).startsWith(kPrincipioMarca))) {
         ::_close(fd);
         return -1;
     }
@@ -67,7 +69,8 @@ int abrirCompaniaNuestra(const QByteArray& ruta) {
 }
 
 // A companion, created exclusively and locked; one a killed write left (ours, unlocked) is
-// replaced. The descriptor, or -1.
+// replaced while its file is gone. Beside the killed write's file it stays, so that
+// quitarRestoAbandonado still knows that file for ours. The descriptor, or -1.
 int crearCompania(const QByteArray& ruta) {
     const QByteArray compania = companiaDe(ruta);
     for (int intento = 0; intento < 2; ++intento) {
@@ -84,7 +87,12 @@ int crearCompania(const QByteArray& ruta) {
         }
         if (errno != EEXIST)
             return -1;
-        const int vieja = abrirCompaniaNuestra(ruta);
+        struct stat datos {};
+        if (datosDeEntrada(ruta, datos) == 0 || errno != ENOENT) {
+            errno = EEXIST;
+            return -1;
+        }
+        const int vieja = abrirCompaniaNuestra(ruta, true);
         if (vieja < 0)
             return -1;
         const bool libre = windows::cerrojoLibre(vieja);
@@ -173,7 +181,7 @@ void quitarRestosDeGuardado(const QByteArray& carpeta) {
             struct stat datos {};
             if (datosDeEntrada(de, datos) == 0 || errno != ENOENT)
                 continue;
-            const int c = abrirCompaniaNuestra(de);
+            const int c = abrirCompaniaNuestra(de, true);
             if (c < 0)
                 continue;
             const bool libre = windows::cerrojoLibre(c);
