@@ -185,12 +185,20 @@ ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const Decidir
         const auto r = CopiarArchivo(deNativo(temporal), deNativo(real), deNativo(carpetaDe(real)) + QLatin1Char('/'));
         return r ? QString() : r.motivo;
     };
+    // Where the system renames over no open file, the form is let go of before its rename.
+    bool soltado = false;
+    pedido.soltarAntesDeRenombrar = [&] {
+        ::close(origen);
+        soltado = true;
+    };
     const ResultadoReemplazo r = reemplazar(pedido);
     // `origen` still holds the old form file, whose blocks are freed when it closes.
-    if (r.hecho())
-        LiberarDespues(origen);
-    else
-        ::close(origen);
+    if (!soltado) {
+        if (r.hecho())
+            LiberarDespues(origen);
+        else
+            ::close(origen);
+    }
     if (r.hecho())
         return {DesenlaceFusion::Extendido, QString()};
     if (cancelada && r.error == ECANCELED)

@@ -67,6 +67,9 @@ struct PedidoReemplazo {
     // from the temporary's path, already written and flushed, and answers the reason it
     // failed, or an empty text. Without it such a rename fails.
     std::function<QString(const QByteArray& temporal)> otroSistema;
+    // Called just before the rename where the system renames over no file held open (Windows):
+    // the writer lets go of the old file there. Never called on POSIX.
+    std::function<void()> soltarAntesDeRenombrar;
 };
 
 struct ResultadoReemplazo {
