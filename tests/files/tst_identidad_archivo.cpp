@@ -13,8 +13,12 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/xattr.h>
 #include <unistd.h>
+#endif
 
 using namespace quertix;
 using namespace quertix::pruebas;
@@ -41,11 +45,44 @@ namespace {
 
 const QByteArray kForm = "VERSION 5.00\r\nBegin VB.Form Form1\r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n";
 
+#ifdef Q_OS_WIN
+// What says which file a name leads to, as stat's inode and link count do on POSIX (the C
+// runtime gives neither on Windows).
+struct IdentidadWindows {
+    quint64 st_ino = 0;
+    DWORD st_nlink = 0;
+};
+
+IdentidadWindows datosDe(const QString& ruta) {
+    IdentidadWindows d;
+    const HANDLE h =
+        CreateFileW(reinterpret_cast<const wchar_t*>(ruta.utf16()), 0,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info)) {
+        d.st_ino = (quint64(info.nFileIndexHigh) << 32 | info.nFileIndexLow) ^ quint64(info.dwVolumeSerialNumber) << 32;
+        d.st_nlink = info.nNumberOfLinks;
+    }
+    if (h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    return d;
+}
+
+bool enlazar(const QString& existente, const QString& nuevo) {
+    return CreateHardLinkW(reinterpret_cast<const wchar_t*>(nuevo.utf16()),
+                           reinterpret_cast<const wchar_t*>(existente.utf16()), nullptr);
+}
+#else
 struct stat datosDe(const QString& ruta) {
     struct stat d {};
     ::stat(QFile::encodeName(ruta).constData(), &d);
     return d;
 }
+
+bool enlazar(const QString& existente, const QString& nuevo) {
+    return ::link(QFile::encodeName(existente).constData(), QFile::encodeName(nuevo).constData()) == 0;
+}
+#endif
 
 bool escribirUna(bool fusionar, const QString& ruta, const QString& texto, QString* motivo) {
     if (fusionar) {
@@ -72,11 +109,17 @@ void TstIdentidadArchivo::enlaceDuroSigueUnido() {
     const QString a = dir.filePath("Form1.frm");
     const QString b = dir.filePath("otro-nombre.frm");
     QVERIFY(escribir(a, kForm));
-    QVERIFY(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()) == 0);
-    const ino_t nodo = datosDe(a).st_ino;
+    QVERIFY(enlazar(a, b));
+    const auto nodo = datosDe(a).st_ino;
     QString motivo;
     QVERIFY2(escribirUna(fusionar, a, "Private Sub x()\r\nEnd Sub", &motivo), qPrintable(motivo));
     // Both names still show one file, with the new bytes.
+#ifdef Q_OS_WIN
+    QEXPECT_FAIL("",
+                 "en Windows el archivo se reemplaza siempre, nunca se escribe en sitio: el otro enlace se queda "
+                 "con lo viejo",
+                 Abort);
+#endif
     QCOMPARE(datosDe(a).st_ino, nodo);
     QCOMPARE(int(datosDe(a).st_nlink), 2);
     QCOMPARE(leer(b), leer(a));
@@ -89,6 +132,9 @@ void TstIdentidadArchivo::enlaceDuroSigueUnido() {
 }
 
 void TstIdentidadArchivo::atributosYAcl() {
+#ifdef Q_OS_WIN
+    QSKIP("atributos extendidos y listas de acceso POSIX (setfacl), que Windows no tiene");
+#else
     QTemporaryDir dir;
     const QString ruta = dir.filePath("Form1.frm");
     QVERIFY(escribir(ruta, kForm));
@@ -110,6 +156,7 @@ void TstIdentidadArchivo::atributosYAcl() {
     getfacl.start(QStandardPaths::findExecutable("getfacl"), {"-c", ruta});
     QVERIFY(getfacl.waitForFinished());
     QVERIFY2(getfacl.readAllStandardOutput().contains("user:nobody:rw-"), "la lista de acceso se perdió");
+#endif
 }
 
 void TstIdentidadArchivo::otroDuenoYCarpetaPegajosa_data() {
@@ -126,6 +173,11 @@ void TstIdentidadArchivo::otroDuenoYCarpetaPegajosa() {
     // and in a sticky folder (where only its owner may rename over it) it must still save.
     QFETCH(bool, fusionar);
     QFETCH(int, modoCarpeta);
+#ifdef Q_OS_WIN
+    (void)fusionar;
+    (void)modoCarpeta;
+    QSKIP("dueños POSIX, carpetas pegajosas y setpriv, que Windows no tiene");
+#else
     const QString setpriv = QStandardPaths::findExecutable("setpriv");
     if (::geteuid() != 0 || setpriv.isEmpty())
         QSKIP("hace falta ser root (y setpriv) para escribir como otro usuario");
@@ -150,9 +202,13 @@ void TstIdentidadArchivo::otroDuenoYCarpetaPegajosa() {
     QCOMPARE(int(datosDe(ruta).st_mode & 07777), 0666);
     QVERIFY(leer(ruta).contains("' de otro"));
     QCOMPARE(entradas(dir.path()), QStringList{"Form1.frm"});
+#endif
 }
 
 void TstIdentidadArchivo::volumenSinModos() {
+#ifdef Q_OS_WIN
+    QSKIP("un volumen FAT montado con FUSE es cosa de Linux");
+#endif
     MontajeFat fat;
     if (!fat.listo())
         QSKIP(qPrintable(fat.porque));
@@ -199,7 +255,7 @@ void TstIdentidadArchivo::escrituraEnSitioFallidaDevuelveLoViejo() {
     QTemporaryDir dir;
     const QString ruta = dir.filePath("Form1.frm");
     QVERIFY(escribir(ruta, kForm));
-    QVERIFY(::link(QFile::encodeName(ruta).constData(), QFile::encodeName(dir.filePath("enlace")).constData()) == 0);
+    QVERIFY(enlazar(ruta, dir.filePath("enlace")));
     fijarInyectorFallos([](PasoArchivo paso) { return paso == PasoArchivo::Confirmar ? EIO : 0; });
     const auto r = GuardarTexto("' nuevo", ruta);
     fijarInyectorFallos(nullptr);
@@ -210,6 +266,9 @@ void TstIdentidadArchivo::escrituraEnSitioFallidaDevuelveLoViejo() {
 
 void TstIdentidadArchivo::respaldoPendienteSeNombra() {
     // What a write in place killed half-way leaves: the old bytes, named with their file.
+#ifdef Q_OS_WIN
+    QSKIP("en Windows no se escribe en sitio, y no quedan copias de lo viejo que nombrar");
+#endif
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath("respaldos")));
     QVERIFY(escribir(dir.filePath("respaldos/respaldo-abc123"), "Quertix respaldo\n/ruta/de/Form1.frm\nlo viejo"));

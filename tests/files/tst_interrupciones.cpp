@@ -11,12 +11,15 @@
 #include <QTest>
 #include <QThread>
 
+#ifndef Q_OS_WIN
 #include <csignal>
+#endif
 
 using namespace quertix;
 using namespace quertix::pruebas;
 
-// A save or a merge killed at a random moment (SIGKILL: no clean-up of any kind) must leave
+// A save or a merge killed at a random moment (SIGKILL, TerminateProcess on Windows: no
+// clean-up of any kind) must leave
 // the target byte for byte its old or its new content, never a part or a mixture; and the
 // next save or merge into that folder must work and leave nothing else behind.
 class TstInterrupciones : public QObject {
@@ -61,7 +64,12 @@ bool TstInterrupciones::interrumpir(const QString& ayudante, const QStringList& 
         return false;
     }
     QThread::msleep(m_azar.bounded(90u));
+#ifdef Q_OS_WIN
+    // TerminateProcess: the helper's handles are closed by the system, its locks with them.
+    p.kill();
+#else
     ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+#endif
     p.waitForFinished(20000);
     if (p.exitStatus() != QProcess::CrashExit) {
         *queja = "el ayudante terminó solo: " + QString::fromLocal8Bit(p.readAllStandardError());
@@ -83,6 +91,10 @@ void TstInterrupciones::guardarInterrumpido_data() {
 void TstInterrupciones::guardarInterrumpido() {
     QFETCH(bool, conNombre);
     QFETCH(bool, enFat);
+#ifdef Q_OS_WIN
+    if (enFat)
+        QSKIP("un volumen FAT montado con FUSE es cosa de Linux");
+#endif
     MontajeFat fat;
     if (enFat && !fat.listo())
         QSKIP(qPrintable(fat.porque));
@@ -131,6 +143,10 @@ void TstInterrupciones::fusionarInterrumpido_data() {
 void TstInterrupciones::fusionarInterrumpido() {
     QFETCH(bool, conNombre);
     QFETCH(bool, enFat);
+#ifdef Q_OS_WIN
+    if (enFat)
+        QSKIP("un volumen FAT montado con FUSE es cosa de Linux");
+#endif
     MontajeFat fat;
     if (enFat && !fat.listo())
         QSKIP(qPrintable(fat.porque));
@@ -163,6 +179,10 @@ void TstInterrupciones::fusionarInterrumpido() {
         restos += quedan.removeAll("TempForm.txt");
         if (conNombre)
             quedan.removeIf([](const QString& n) { return n.startsWith(".quertix-"); });
+#ifdef Q_OS_WIN
+        // Windows marks TempForm.txt with its locked companion, whichever way it was made.
+        quedan.removeAll(".quertix-marca-TempForm.txt");
+#endif
         QCOMPARE(quedan, soloElFormulario);
         const auto r = FusionarFormulario(ruta, QStringLiteral("' despues"));
         QVERIFY2(r.desenlace == DesenlaceFusion::Extendido, qPrintable(QString("intento %1: %2").arg(i).arg(r.motivo)));

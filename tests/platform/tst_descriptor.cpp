@@ -3,17 +3,21 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <thread>
 
 #include <pthread.h>
 #include <unistd.h>
+#endif
 
 using namespace quertix;
 
+#ifndef Q_OS_WIN
 namespace {
 extern "C" void nadaAlRecibir(int) {}
 } // namespace
+#endif
 
 class TstDescriptor : public QObject {
     Q_OBJECT
@@ -51,6 +55,9 @@ void TstDescriptor::leerTodoHastaElTope() {
 // A signal that interrupts a read or a write in the middle (a handler installed without
 // SA_RESTART) is no failure: the transfer goes on, whole.
 void TstDescriptor::interrupcionesNoCortan() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows no interrumpe una lectura ni una escritura con señales");
+#else
     struct sigaction accion {
     }, antes{};
     accion.sa_handler = nadaAlRecibir;
@@ -88,6 +95,7 @@ void TstDescriptor::interrupcionesNoCortan() {
     QCOMPARE(alLeer, 0);
     QCOMPARE(devuelto.size(), mucho.size());
     QVERIFY(devuelto == mucho);
+#endif
 }
 
 QTEST_APPLESS_MAIN(TstDescriptor)

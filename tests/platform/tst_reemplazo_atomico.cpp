@@ -6,8 +6,10 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#ifndef Q_OS_WIN
 #include <sys/xattr.h>
 #include <unistd.h>
+#endif
 
 using namespace quertix;
 using namespace quertix::archivos;
@@ -63,7 +65,9 @@ void TstReemplazoAtomico::temporales() {
     QTemporaryDir dir;
     const QString destino = dir.filePath("destino.txt");
     escribir(destino, "viejo");
+#ifndef Q_OS_WIN
     QVERIFY(::chmod(QFile::encodeName(destino).constData(), 0640) == 0);
+#endif
 
     PedidoReemplazo p = pedidoCon(destino, "nuevo");
     p.temporal = Temporal(temporal);
@@ -74,13 +78,19 @@ void TstReemplazoAtomico::temporales() {
 
     QVERIFY2(r.hecho(), qPrintable(r.motivo + QString::number(r.error)));
     QCOMPARE(leer(destino), QByteArray("nuevo"));
+    // Nothing of the write is left beside the file (on Windows, no companion of the temporary).
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"destino.txt"});
+#ifdef Q_OS_WIN
+    (void)modoEsperado;
+    QSKIP("Windows no guarda bits de permiso más allá del de solo lectura, ni atributos extendidos");
+#else
     struct stat datos {};
     QVERIFY(::stat(QFile::encodeName(destino).constData(), &datos) == 0);
     QCOMPARE(int(datos.st_mode & 07777), modoEsperado);
-    // Nothing of the write is left beside the file, and the file carries no mark of ours.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"destino.txt"});
+    // The file carries no mark of ours.
     char valor[64];
     QVERIFY(::getxattr(QFile::encodeName(destino).constData(), "user.quertix", valor, sizeof valor) < 0);
+#endif
 }
 
 void TstReemplazoAtomico::fijoNoPisaLoAjeno() {
@@ -103,6 +113,10 @@ void TstReemplazoAtomico::fijoNoPisaLoAjeno() {
 }
 
 void TstReemplazoAtomico::sinSeguirEnlacesReemplazaElEnlace() {
+#ifdef Q_OS_WIN
+    // QFile::link makes a shortcut there, which no call follows.
+    QSKIP("los enlaces simbólicos de Windows piden privilegios que un usuario no tiene, y Wine no los crea");
+#endif
     QTemporaryDir dir;
     const QString otro = dir.filePath("otro.txt");
     const QString enlace = dir.filePath("copia");
