@@ -7,11 +7,17 @@
 #include "platform/Descriptor.h"
 #include "platform/ReemplazoAtomico.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <io.h>
@@ -60,6 +66,9 @@ private slots:
     void carpetaNoEsArchivo();
     void restoDeUnaEscrituraMuertaSeQuita();
     void restoDeUnaEscrituraVivaSeRespeta();
+    void restoDeOtroProceso_data();
+    void restoDeOtroProceso();
+    void companiaAjenaOVacia();
     void lecturaBinariaConRutaAncha();
     void registroComoSaveSetting();
 };
@@ -162,6 +171,72 @@ void TstPlataformaWindows::restoDeUnaEscrituraVivaSeRespeta() {
     QCOMPARE(quitarRestoAbandonado(nativo(fijo)), Resto::SinMarca);
 }
 
+void TstPlataformaWindows::restoDeOtroProceso_data() {
+    QTest::addColumn<int>("temporal");
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("el temporal oculto de un guardado") << int(Temporal::Oculto) << QStringLiteral(".quertix-abc123");
+    QTest::newRow("el TempForm.txt de una fusión") << int(Temporal::Fijo) << QStringLiteral("TempForm.txt");
+}
+
+// The writer is another process (this program run again), holding its companion's lock: while
+// it runs its file is left alone; killed (TerminateProcess, no clean-up), the next write there
+// clears both.
+void TstPlataformaWindows::restoDeOtroProceso() {
+    QFETCH(int, temporal);
+    QFETCH(QString, nombre);
+    QTemporaryDir carpeta;
+    const QString resto = carpeta.filePath(nombre);
+    const QString fijo = carpeta.filePath(QStringLiteral("TempForm.txt"));
+    const QString destino = carpeta.filePath(QStringLiteral("Form1.frm"));
+    QProcess escritor;
+    escritor.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sostener-marca"), resto});
+    // Killed whatever the outcome: a failed check leaves no writer running.
+    const auto matar = qScopeGuard([&] {
+        escritor.kill();
+        escritor.waitForFinished(20000);
+    });
+    QVERIFY(escritor.waitForReadyRead(20000));
+    QCOMPARE(escritor.readLine().trimmed(), QByteArray("listo"));
+    const QString compania = carpeta.filePath(QStringLiteral(".quertix-marca-") + nombre);
+    const QStringList conElResto = QStringList{compania, resto, destino};
+
+    const ResultadoReemplazo vivo = reemplazarCon(destino, "uno", Temporal(temporal), fijo);
+    if (Temporal(temporal) == Temporal::Fijo) {
+        QCOMPARE(vivo.error, EEXIST);
+        QCOMPARE(vivo.resto, Resto::EnUso);
+    } else {
+        QVERIFY2(vivo.hecho(), qPrintable(vivo.motivo + QString::number(vivo.error)));
+    }
+    for (const QString& ruta : conElResto.first(2))
+        QVERIFY2(QFile::exists(ruta), qPrintable(ruta));
+
+    escritor.kill();
+    QVERIFY(escritor.waitForFinished(20000));
+    const ResultadoReemplazo muerto = reemplazarCon(destino, "dos", Temporal(temporal), fijo);
+    QVERIFY2(muerto.hecho(), qPrintable(muerto.motivo + QString::number(muerto.error)));
+    QCOMPARE(leer(destino), QByteArray("dos"));
+    QCOMPARE(entradas(carpeta.path()), QStringList{QStringLiteral("Form1.frm")});
+}
+
+// A file with a companion's name that is not ours stays, and so does the file beside it; an
+// empty companion whose file never came (a write killed just after making it) is cleared.
+void TstPlataformaWindows::companiaAjenaOVacia() {
+    QTemporaryDir carpeta;
+    const QString fijo = carpeta.filePath(QStringLiteral("TempForm.txt"));
+    escribir(fijo, "del usuario");
+    escribir(carpeta.filePath(QStringLiteral(".quertix-marca-TempForm.txt")), "mis notas");
+    escribir(carpeta.filePath(QStringLiteral(".quertix-marca-.quertix-qqq111")), QByteArray());
+    const ResultadoReemplazo r =
+        reemplazarCon(carpeta.filePath(QStringLiteral("Form1.frm")), "x", Temporal::Fijo, fijo);
+    QCOMPARE(r.error, EEXIST);
+    QCOMPARE(r.resto, Resto::SinMarca);
+    QVERIFY(reemplazarCon(carpeta.filePath(QStringLiteral("Form1.frm")), "x").hecho());
+    QCOMPARE(leer(fijo), QByteArray("del usuario"));
+    QCOMPARE(leer(carpeta.filePath(QStringLiteral(".quertix-marca-TempForm.txt"))), QByteArray("mis notas"));
+    QCOMPARE(entradas(carpeta.path()), (QStringList{QStringLiteral(".quertix-marca-TempForm.txt"),
+                                                    QStringLiteral("Form1.frm"), QStringLiteral("TempForm.txt")}));
+}
+
 void TstPlataformaWindows::lecturaBinariaConRutaAncha() {
     QTemporaryDir carpeta;
     const QString ruta = carpeta.filePath(QStringLiteral("Ñandú ω.frm"));
@@ -203,5 +278,28 @@ void TstPlataformaWindows::registroComoSaveSetting() {
     QSettings(raiz, QSettings::NativeFormat).remove(QString());
 }
 
-QTEST_GUILESS_MAIN(TstPlataformaWindows)
+namespace {
+
+// Run again by restoDeOtroProceso as the writer of another process: makes the marked file and
+// holds it until it is killed.
+int sostenerMarca(const char* ruta) {
+    Marca marca;
+    const int fd = crearMarcado(QByteArray(ruta), marca);
+    if (fd < 0 || marca.compania.isEmpty())
+        return 1;
+    std::printf("listo\n");
+    std::fflush(stdout);
+    for (;;)
+        Sleep(1000);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--sostener-marca") == 0)
+        return sostenerMarca(argv[2]);
+    QCoreApplication app(argc, argv);
+    TstPlataformaWindows prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "tst_plataforma_windows.moc"
