@@ -70,6 +70,23 @@ void llevarAtributosYAcceso(const std::wstring& viejo, const std::wstring& nuevo
     LocalFree(descriptor);
 }
 
+// The rename over the old file. Windows renames over no file another handle holds open, and
+// others open the program's own files for a moment too (a search indexer, a virus scanner, a
+// look of the user's at the recovery copy): that refusal is waited out a short while before it
+// is taken as the answer, or the copy would stay behind the pane until the next change.
+bool moverEncima(const std::wstring& desde, const std::wstring& hacia) {
+    for (int intento = 0;; ++intento) {
+        if (MoveFileExW(desde.c_str(), hacia.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD e = GetLastError();
+        if ((e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION) || intento == 50) {
+            SetLastError(e);
+            return false;
+        }
+        Sleep(20);
+    }
+}
+
 // Puts the written file in the old one's place. 0, or the errno.
 int ponerEnSuSitio(const QByteArray& nueva, const QByteArray& destino, bool existe, bool conservar) {
     const std::wstring desde = windows::ancho(nueva);
@@ -101,7 +118,7 @@ int ponerEnSuSitio(const QByteArray& nueva, const QByteArray& destino, bool exis
         if (atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_READONLY))
             SetFileAttributesW(hacia.c_str(), atributos & ~DWORD(FILE_ATTRIBUTE_READONLY));
     }
-    if (MoveFileExW(desde.c_str(), hacia.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (moverEncima(desde, hacia))
         return 0;
     return windows::errnoDe(GetLastError());
 }
