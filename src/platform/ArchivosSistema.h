@@ -150,6 +150,23 @@ int abrirConCerrojo(const QByteArray& ruta);
 bool cerrojoTomado(const QByteArray& ruta);
 // Whether the user may create files in that folder (the program's own folder, for the dialogs).
 bool carpetaEscribible(const QByteArray& carpeta);
+// What a write into an existing file itself needs (ReemplazoEnSitio.cpp), in the system's terms.
+// Opens the file to read and write it, without following a link at the path, shared with every
+// other handle (a merge still holds its own on the form). The descriptor, or -1 (errno set).
+int abrirParaEscribirEnSitio(const QByteArray& ruta);
+// Moves the descriptor to that offset from the start. 0 or the errno.
+int irA(int fd, qint64 posicion);
+// Cuts the file at the descriptor's current offset. 0 or the errno.
+int cortarAqui(int fd);
+// Creates a new file for the user alone from a path ending in "XXXXXX", which are replaced
+// with a name no other entry has, and takes the program's lock on it (as abrirConCerrojo does).
+// The descriptor, or -1 (errno set).
+int crearConCerrojo(QByteArray& plantilla);
+// Whether nobody holds the program's lock on that open file (a descriptor to read is enough).
+bool sinCerrojo(int fd);
+// How many names (hard links) the file at the path has; 0 when it cannot be asked. Windows'
+// stat always says one: this asks the file itself.
+int numeroDeEnlaces(const QByteArray& ruta);
 // Makes the file readable by its owner only (or read-only where that is all the system keeps).
 void dejarSoloLectura(int fd);
 // A write past the size limit a shell set fails with EFBIG instead of ending the process.

@@ -355,6 +355,36 @@ bool carpetaEscribible(const QByteArray& carpeta) {
            (datos.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(carpeta.constData(), W_OK | X_OK) == 0;
 }
 
+int abrirParaEscribirEnSitio(const QByteArray& ruta) {
+    return ::open(ruta.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+}
+
+int irA(int fd, qint64 posicion) {
+    return ::lseek(fd, off_t(posicion), SEEK_SET) == off_t(posicion) ? 0 : errno;
+}
+
+int cortarAqui(int fd) {
+    const off_t fin = ::lseek(fd, 0, SEEK_CUR);
+    return fin < 0 || ::ftruncate(fd, fin) != 0 ? errno : 0;
+}
+
+int crearConCerrojo(QByteArray& plantilla) {
+    const int fd = ::mkostemp(plantilla.data(), O_CLOEXEC);
+    if (fd >= 0)
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
+bool sinCerrojo(int fd) {
+    // Taken to ask, it stays with the descriptor until it closes.
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+int numeroDeEnlaces(const QByteArray& ruta) {
+    struct stat datos {};
+    return ::stat(ruta.constData(), &datos) == 0 ? int(datos.st_nlink) : 0;
+}
+
 void dejarSoloLectura(int fd) {
     (void)::fchmod(fd, S_IRUSR);
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -16,8 +17,9 @@
 
 // The Windows side of the file pieces: wide paths, binary descriptors of the C runtime over
 // handles opened with every sharing mode, FlushFileBuffers for the flushes. Windows has no
-// owners or permission bits to carry over: the replace itself (ReplaceFileW) keeps the old
-// file's access list and attributes.
+// permission bits to carry over: the replace (ReemplazoAtomicoWindows.cpp) gives the new file
+// the old one's attributes and access list itself (SetNamedSecurityInfoW) before its
+// MoveFileExW. The owner is not carried: the new file is the saving user's.
 namespace quertix::archivos {
 
 using windows::ancho;
@@ -186,7 +188,9 @@ int fijarPermisos(int fd, mode_t bits) {
 
 bool propietarioDevolvible(const struct stat& datos) {
     (void)datos;
-    // The replace keeps the old file's owner and access list (ReplaceFileW): nothing is lost.
+    // Windows gives a file away to no one: the replaced file's owner is not carried, and the
+    // new one is the saving user's. What decides who may use it, the access list, is given to
+    // it by the replace.
     return true;
 }
 
@@ -194,7 +198,9 @@ int copiarPropietarioYPermisos(int fd, const struct stat& de, const QByteArray& 
     (void)fd;
     (void)de;
     (void)ruta;
-    // ReplaceFileW gives the new file the old one's access list, attributes and streams.
+    // The replace gives the new file the old one's attributes and access list by hand
+    // (SetNamedSecurityInfoW), just before it is moved over the old one; the owner stays the
+    // saving user's.
     return 0;
 }
 
@@ -311,6 +317,57 @@ bool cerrojoTomado(const QByteArray& ruta) {
 
 bool carpetaEscribible(const QByteArray& carpeta) {
     return motivoCarpetaNoEscribible(carpeta).isEmpty();
+}
+
+int abrirParaEscribirEnSitio(const QByteArray& ruta) {
+    return windows::abrir(ruta, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, _O_RDWR);
+}
+
+int irA(int fd, qint64 posicion) {
+    return ::_lseeki64(fd, posicion, SEEK_SET) == posicion ? 0 : (errno ? errno : EIO);
+}
+
+int cortarAqui(int fd) {
+    // The C runtime's offset of a binary descriptor is its handle's own.
+    return SetEndOfFile(manejador(fd)) ? 0 : errnoDe(GetLastError());
+}
+
+int crearConCerrojo(QByteArray& plantilla) {
+    static constexpr char kLetras[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const qsizetype inicio = plantilla.size() - 6;
+    if (inicio < 0 || !plantilla.endsWith("XXXXXX")) {
+        errno = EINVAL;
+        return -1;
+    }
+    for (int intento = 0; intento < 100; ++intento) {
+        for (qsizetype i = inicio; i < plantilla.size(); ++i)
+            plantilla[i] = kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras - 1))];
+        const int fd = windows::abrir(plantilla, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, _O_RDWR);
+        if (fd >= 0) {
+            (void)windows::tomarCerrojo(fd);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool sinCerrojo(int fd) {
+    return windows::cerrojoLibre(fd);
+}
+
+int numeroDeEnlaces(const QByteArray& ruta) {
+    const HANDLE h =
+        CreateFileW(ancho(ruta).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool visto = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    return visto ? int(info.nNumberOfLinks) : 0;
 }
 
 void dejarSoloLectura(int fd) {

@@ -1,19 +1,15 @@
 #include "platform/ReemplazoAtomico.h"
 
-#include "platform/Descriptor.h"
 #include "platform/FallosArchivo.h"
 #include "platform/LiberacionDiferida.h"
 #include "platform/NombresTemporales.h"
-
-#include <QList>
+#include "platform/ReemplazoEnSitio.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,137 +54,11 @@ bool renombrable(const QByteArray& carpeta, const struct stat& datos) {
     return !(deCarpeta.st_mode & S_ISVTX) || yo == 0 || datos.st_uid == yo || deCarpeta.st_uid == yo;
 }
 
-constexpr QByteArrayView kCabeceraRespaldo = "Quertix respaldo\n";
-
-// Copies `cantidad` bytes from the start of one descriptor to the current place of another.
-int copiarDesdeElPrincipio(int desde, int hacia) {
-    if (::lseek(desde, 0, SEEK_SET) != 0)
-        return errno;
-    return copiarContenido(desde, hacia);
-}
-
-// Puts the old bytes back from the copy after a write in place that failed half-way.
-int devolverRespaldo(int respaldo, qint64 inicio, int fd) {
-    if (::lseek(respaldo, inicio, SEEK_SET) != inicio || ::lseek(fd, 0, SEEK_SET) != 0)
-        return errno;
-    if (const int e = copiarContenido(respaldo, fd))
-        return e;
-    const off_t fin = ::lseek(fd, 0, SEEK_CUR);
-    if (fin < 0 || ::ftruncate(fd, fin) != 0)
-        return errno;
-    return confirmarDatosSinCostura(fd);
-}
-
-ResultadoReemplazo reemplazarEnSitio(const PedidoReemplazo& p, const QByteArray& destino,
-                                     const std::function<int(PasoArchivo)>& costura) {
-    ResultadoReemplazo r;
-    r.enSitio = true;
-    const auto falla = [&](FaseReemplazo fase, int error) {
-        r.fase = fase;
-        r.error = error;
-        return r;
-    };
-    if (const int e = costura(PasoArchivo::Abrir))
-        return falla(FaseReemplazo::Abrir, e);
-    const int fd = ::open(destino.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return falla(FaseReemplazo::Abrir, errno);
-
-    // The old bytes first, whole and on the disk, under a name that says whose they are.
-    // The folder and those above it, as far as they are missing, for the user alone.
-    for (qsizetype barra = p.carpetaRespaldo.indexOf('/', 1); barra > 0;
-         barra = p.carpetaRespaldo.indexOf('/', barra + 1))
-        (void)::mkdir(p.carpetaRespaldo.left(barra).constData(), 0700);
-    (void)::mkdir(p.carpetaRespaldo.constData(), 0700);
-    QByteArray copia = p.carpetaRespaldo + QByteArrayLiteral("/respaldo-XXXXXX");
-    const int respaldo = ::mkostemp(copia.data(), O_CLOEXEC);
-    if (respaldo < 0) {
-        const int e = errno;
-        ::close(fd);
-        return falla(FaseReemplazo::Abrir, e);
-    }
-    (void)::flock(respaldo, LOCK_EX | LOCK_NB);
-    const QByteArray cabecera = kCabeceraRespaldo.toByteArray() + destino + '\n';
-    int e = escribirTodo(respaldo, cabecera.constData(), cabecera.size());
-    if (!e)
-        e = copiarDesdeElPrincipio(fd, respaldo);
-    if (!e)
-        e = confirmarDatosSinCostura(respaldo);
-    if (!e)
-        e = sincronizarCarpeta(p.carpetaRespaldo);
-    const auto sinRespaldo = [&](FaseReemplazo fase, int error) {
-        ::unlink(copia.constData());
-        ::close(respaldo);
-        ::close(fd);
-        return falla(fase, error);
-    };
-    if (e)
-        return sinRespaldo(FaseReemplazo::Escribir, e);
-
-    // Then the new content into the file itself, cut at its new end and forced to the disk.
-    if (::lseek(fd, 0, SEEK_SET) != 0)
-        return sinRespaldo(FaseReemplazo::Escribir, errno);
-    e = costura(PasoArchivo::Escribir);
-    if (!e)
-        e = p.volcarEnSitio ? p.volcarEnSitio(fd) : (p.volcar ? p.volcar(fd) : 0);
-    if (!e) {
-        const off_t fin = ::lseek(fd, 0, SEEK_CUR);
-        e = fin < 0 || ::ftruncate(fd, fin) != 0 ? errno : 0;
-    }
-    FaseReemplazo fase = FaseReemplazo::Escribir;
-    if (!e) {
-        fase = FaseReemplazo::Confirmar;
-        e = p.costuras ? confirmarDatos(fd) : confirmarDatosSinCostura(fd);
-    }
-    if (e) {
-        // Back to the old bytes; only when even that fails does the copy stay, for the user.
-        if (devolverRespaldo(respaldo, cabecera.size(), fd) == 0)
-            return sinRespaldo(fase, e);
-        ::close(respaldo);
-        ::close(fd);
-        r.motivo = QStringLiteral("%1; el archivo puede haber quedado a medias, y su contenido anterior está en %2")
-                       .arg(motivoDeError(e), deNativo(copia));
-        return falla(fase, e);
-    }
-    ::close(fd);
-    ::unlink(copia.constData());
-    ::close(respaldo);
-    (void)sincronizarCarpeta(p.carpetaRespaldo);
-    return r;
-}
-
 } // namespace
 
 bool seEscribiraEnSitio(const QByteArray& destino, const struct stat& datos) {
     return S_ISREG(datos.st_mode) &&
            (datos.st_nlink > 1 || !propietarioDevolvible(datos) || !renombrable(carpetaDe(destino), datos));
-}
-
-std::vector<RespaldoPendiente> RespaldosPendientes(const QByteArray& carpeta) {
-    std::vector<RespaldoPendiente> r;
-    DIR* d = ::opendir(carpeta.constData());
-    if (!d)
-        return r;
-    QList<QByteArray> nombres;
-    while (const dirent* entrada = ::readdir(d))
-        if (QByteArrayView(entrada->d_name).startsWith("respaldo-"))
-            nombres.append(carpeta + '/' + entrada->d_name);
-    ::closedir(d);
-    for (const QByteArray& nombre : nombres) {
-        const int fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        char cabecera[4096];
-        const qint64 n = descriptor::leer(fd, cabecera, sizeof cabecera);
-        const QByteArrayView visto(cabecera, n > 0 ? n : 0);
-        const qsizetype fin = visto.startsWith(kCabeceraRespaldo) ? visto.indexOf('\n', kCabeceraRespaldo.size()) : -1;
-        // One a running write holds is not left over.
-        if (fin > 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            r.push_back({deNativo(visto.sliced(kCabeceraRespaldo.size(), fin - kCabeceraRespaldo.size()).toByteArray()),
-                         deNativo(nombre)});
-        ::close(fd);
-    }
-    return r;
 }
 
 ResultadoReemplazo reemplazar(const PedidoReemplazo& p) {

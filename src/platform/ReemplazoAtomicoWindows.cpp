@@ -1,6 +1,7 @@
 #include "platform/ReemplazoAtomico.h"
 
 #include "platform/FallosArchivo.h"
+#include "platform/ReemplazoEnSitio.h"
 #include "platform/SistemaWindows.h"
 
 #include <QRandomGenerator>
@@ -18,8 +19,10 @@
 // after the old file's attributes and access list are given to it: one rename, so a kill leaves
 // the old file or the new one. ReplaceFileW only where that rename is refused because another
 // handle holds the old file open (Windows renames over no open file): it moves the old file
-// away and the new one in, two steps with a moment between them when the name is empty. A file is never written in
-// place here: a second hard link is rare on Windows and the replace keeps what the user set on the file.
+// away and the new one in, two steps with a moment between them when the name is empty. A file
+// with a second hard link, or in a folder where the user may write the file but make none, is
+// written in place instead (ReemplazoEnSitio.cpp), as on POSIX: a new file would leave the other
+// names with the old bytes, or could not be made at all.
 namespace quertix::archivos {
 
 namespace {
@@ -126,15 +129,11 @@ int ponerEnSuSitio(const QByteArray& nueva, const QByteArray& destino, bool exis
 } // namespace
 
 bool seEscribiraEnSitio(const QByteArray& destino, const struct stat& datos) {
-    (void)destino;
-    (void)datos;
-    return false;
-}
-
-std::vector<RespaldoPendiente> RespaldosPendientes(const QByteArray& carpetaRespaldo) {
-    // Only a write in place leaves copies of old bytes, and Windows writes none.
-    (void)carpetaRespaldo;
-    return {};
+    // The link count is the file's own: the C runtime's stat always says one. A file Windows
+    // gives away to no one keeps its owner only by being written in place, but the replace
+    // carries its access list, which is what decides who may use it: the owner alone does not
+    // send it here.
+    return S_ISREG(datos.st_mode) && (numeroDeEnlaces(destino) > 1 || !carpetaEscribible(carpetaDe(destino)));
 }
 
 ResultadoReemplazo reemplazar(const PedidoReemplazo& p) {
@@ -148,6 +147,18 @@ ResultadoReemplazo reemplazar(const PedidoReemplazo& p) {
         return fallo(FaseReemplazo::Comprobar, sinDatos);
     const QByteArray carpeta = carpetaDe(destino);
     const QByteArray carpetaTemporal = p.temporal == Temporal::Oculto ? carpeta : carpetaDe(p.rutaTemporal);
+    const bool enSitio = existe && !p.carpetaRespaldo.isEmpty() && p.conservarPropietario &&
+                         p.temporal != Temporal::Propio && seEscribiraEnSitio(destino, datos);
+    if (p.comprobar && enSitio) {
+        // The file itself is written: the folder needs no room for a new one.
+        const QString motivo = motivoNoReemplazable(destino, datos);
+        if (!motivo.isEmpty())
+            return rechazo(motivo);
+    }
+    // Every handle of the program's opens the file sharing it for writing (a merge still holds
+    // its own on the form): the write in place needs none let go of.
+    if (enSitio)
+        return reemplazarEnSitio(p, destino, costura);
     if (p.comprobar) {
         QString motivo = existe ? motivoNoReemplazable(destino, datos) : QString();
         if (motivo.isEmpty())

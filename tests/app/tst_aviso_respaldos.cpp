@@ -19,11 +19,6 @@ private slots:
 };
 
 void TstAvisoRespaldos::seNombraUnaVezYSeConserva() {
-#ifdef Q_OS_WIN
-    // What a Windows start finds is only what its own writes leave, and they never write a file
-    // in place: each replaces it whole, so no copy of old bytes is ever made to be named.
-    QSKIP("Windows no escribe nunca un archivo en su sitio: no deja copias de lo viejo que avisar");
-#endif
     QTemporaryDir dir;
     const QString carpeta = dir.filePath("respaldos");
     QVERIFY(QDir().mkpath(carpeta));

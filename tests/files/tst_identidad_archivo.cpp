@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 #ifdef Q_OS_WIN
+#include <io.h>
 #include <windows.h>
 #else
 #include <sys/xattr.h>
@@ -114,12 +115,6 @@ void TstIdentidadArchivo::enlaceDuroSigueUnido() {
     QString motivo;
     QVERIFY2(escribirUna(fusionar, a, "Private Sub x()\r\nEnd Sub", &motivo), qPrintable(motivo));
     // Both names still show one file, with the new bytes.
-#ifdef Q_OS_WIN
-    QEXPECT_FAIL("",
-                 "en Windows el archivo se reemplaza siempre, nunca se escribe en sitio: el otro enlace se queda "
-                 "con lo viejo",
-                 Abort);
-#endif
     QCOMPARE(datosDe(a).st_ino, nodo);
     QCOMPARE(int(datosDe(a).st_nlink), 2);
     QCOMPARE(leer(b), leer(a));
@@ -261,19 +256,28 @@ void TstIdentidadArchivo::escrituraEnSitioFallidaDevuelveLoViejo() {
     fijarInyectorFallos(nullptr);
     QVERIFY(!r.ok);
     QCOMPARE(leer(ruta), kForm);
+    QCOMPARE(leer(dir.filePath("enlace")), kForm);
+    QCOMPARE(int(datosDe(ruta).st_nlink), 2);
     QVERIFY(RespaldosPendientes(QFile::encodeName(CarpetaRespaldos())).empty());
 }
 
 void TstIdentidadArchivo::respaldoPendienteSeNombra() {
     // What a write in place killed half-way leaves: the old bytes, named with their file.
-#ifdef Q_OS_WIN
-    QSKIP("en Windows no se escribe en sitio, y no quedan copias de lo viejo que nombrar");
-#endif
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath("respaldos")));
     QVERIFY(escribir(dir.filePath("respaldos/respaldo-abc123"), "Quertix respaldo\n/ruta/de/Form1.frm\nlo viejo"));
     QVERIFY(escribir(dir.filePath("respaldos/otra-cosa"), "nada"));
+    // One a running write still holds under the program's lock is no leftover.
+    const QString vivo = dir.filePath("respaldos/respaldo-vivo00");
+    QVERIFY(escribir(vivo, "Quertix respaldo\n/ruta/de/Form2.frm\nen curso"));
+    const int cerrojo = archivos::abrirConCerrojo(QFile::encodeName(vivo));
+    QVERIFY(cerrojo >= 0);
     const auto r = RespaldosPendientes(QFile::encodeName(dir.filePath("respaldos")));
+#ifdef Q_OS_WIN
+    ::_close(cerrojo);
+#else
+    ::close(cerrojo);
+#endif
     QCOMPARE(r.size(), size_t(1));
     QCOMPARE(r.front().archivo, QString("/ruta/de/Form1.frm"));
     QCOMPARE(r.front().copia, dir.filePath("respaldos/respaldo-abc123"));
