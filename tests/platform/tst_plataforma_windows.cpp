@@ -1,7 +1,7 @@
 // The Windows side of the platform, on the system itself (run under Wine by ./test): the replace
 // over an existing file and a new one, the temporary's leftovers and their companion lock, the
-// refusals in Windows' words, wide paths, binary mode, and the settings in the registry where
-// Visual Basic's SaveSetting keeps them.
+// refusals in Windows' words, a write in place killed half-way, wide paths, binary mode, and the
+// settings in the registry where Visual Basic's SaveSetting keeps them.
 #include "platform/AlmacenRegistro.h"
 #include "platform/ArchivosSistema.h"
 #include "platform/Descriptor.h"
@@ -69,6 +69,7 @@ private slots:
     void restoDeOtroProceso_data();
     void restoDeOtroProceso();
     void companiaAjenaOVacia();
+    void escrituraEnSitioMuertaDejaSuCopia();
     void lecturaBinariaConRutaAncha();
     void registroComoSaveSetting();
 };
@@ -237,6 +238,38 @@ void TstPlataformaWindows::companiaAjenaOVacia() {
                                                     QStringLiteral("Form1.frm"), QStringLiteral("TempForm.txt")}));
 }
 
+// A file with a second hard link is written in place, after a copy of its old bytes held under
+// the program's lock (LockFileEx) by its writer, here another process: while it runs the copy is
+// nobody's leftover; killed half-way (TerminateProcess), the copy is named with its file.
+void TstPlataformaWindows::escrituraEnSitioMuertaDejaSuCopia() {
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("Form1.frm"));
+    const QString otro = carpeta.filePath(QStringLiteral("otro.frm"));
+    const QString respaldos = carpeta.filePath(QStringLiteral("respaldos"));
+    escribir(ruta, "lo viejo, entero");
+    QVERIFY(CreateHardLinkW(reinterpret_cast<const wchar_t*>(otro.utf16()),
+                            reinterpret_cast<const wchar_t*>(ruta.utf16()), nullptr));
+    QProcess escritor;
+    escritor.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--escribir-en-sitio"), ruta, respaldos});
+    const auto matar = qScopeGuard([&] {
+        escritor.kill();
+        escritor.waitForFinished(20000);
+    });
+    QVERIFY(escritor.waitForReadyRead(20000));
+    QCOMPARE(escritor.readLine().trimmed(), QByteArray("listo"));
+    // The other name sees the half-written bytes: the file itself is being written.
+    QVERIFY(leer(otro).startsWith("a medias"));
+    QVERIFY(RespaldosPendientes(nativo(respaldos)).empty());
+
+    escritor.kill();
+    QVERIFY(escritor.waitForFinished(20000));
+    const std::vector<RespaldoPendiente> quedan = RespaldosPendientes(nativo(respaldos));
+    QCOMPARE(quedan.size(), size_t(1));
+    QCOMPARE(quedan.front().archivo, ruta);
+    QVERIFY(quedan.front().copia.startsWith(respaldos + QStringLiteral("/respaldo-")));
+    QCOMPARE(leer(quedan.front().copia), "Quertix respaldo\n" + nativo(ruta) + "\nlo viejo, entero");
+}
+
 void TstPlataformaWindows::lecturaBinariaConRutaAncha() {
     QTemporaryDir carpeta;
     const QString ruta = carpeta.filePath(QStringLiteral("Ñandú ω.frm"));
@@ -293,11 +326,32 @@ int sostenerMarca(const char* ruta) {
         Sleep(1000);
 }
 
+// Run again by escrituraEnSitioMuertaDejaSuCopia as a writer in place of another process: writes
+// part of the new content into the file and stops there until it is killed.
+int escribirEnSitioAMedias(const char* ruta, const char* respaldos) {
+    PedidoReemplazo p;
+    p.destino = QByteArray(ruta);
+    p.carpetaRespaldo = QByteArray(respaldos);
+    p.volcar = [](int fd) {
+        if (const int e = escribirTodo(fd, "a medias", 8))
+            return e;
+        std::printf("listo\n");
+        std::fflush(stdout);
+        for (;;)
+            Sleep(1000);
+        return 0;
+    };
+    (void)reemplazar(p);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--sostener-marca") == 0)
         return sostenerMarca(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--escribir-en-sitio") == 0)
+        return escribirEnSitioAMedias(argv[2], argv[3]);
     QCoreApplication app(argc, argv);
     TstPlataformaWindows prueba;
     return QTest::qExec(&prueba, argc, argv);
