@@ -1330,7 +1330,6 @@ private slots:
         g_anterior = qInstallMessageHandler(FiltrarAvisos);
     }
     void paseo();
-    void unLectorSoloRetrasaLaCopia();
 };
 
 void TstPaseoVentana::paseo() {
@@ -1357,47 +1356,6 @@ void TstPaseoVentana::paseo() {
         fprintf(stderr, "%s\n", qPrintable(fallo));
         QFAIL("el paseo se detuvo: la semilla y los pasos están arriba");
     }
-}
-
-// What the walk met on Windows, pinned down: its look at the recovery copy held the file open
-// at the moment the window put a newer copy in its place. Windows renames over no open file, and
-// that write failed, which left the copy behind the unsaved pane until the next change. Someone
-// reading the copy (an indexer, a scanner, a look of the user's) may only make it come later.
-void TstPaseoVentana::unLectorSoloRetrasaLaCopia() {
-    VentanaPrueba v;
-    const QDir estado(v.carpeta.filePath("estado"));
-    const CajaTextoRica* panel = v.hijo<CajaTextoRica>("txtResultado");
-    QVERIFY(panel);
-    const auto copia = [&] {
-        const QStringList r = estado.entryList({"sin-guardar-*.recuperacion"}, QDir::Files);
-        QFile f(estado.filePath(r.value(0)));
-        return r.size() == 1 && f.open(QIODevice::ReadOnly) ? LeerRecuperacion(f.readAll()) : std::nullopt;
-    };
-    const auto alDia = [&] {
-        const auto c = copia();
-        return c && c->texto == panel->texto();
-    };
-    const auto generar = [&](const QString& nombre) {
-        v.hijo<QLineEdit>("txtNombre")->setText(nombre);
-        v.w->panel().elegirTipo(1);
-        v.w->cmdGenerar_Click();
-    };
-    generar("txtPrecio");
-    QTRY_VERIFY(alDia());
-
-    QFile lector(estado.filePath(estado.entryList({"sin-guardar-*.recuperacion"}, QDir::Files).value(0)));
-    QVERIFY(lector.open(QIODevice::ReadOnly));
-    generar("txtCantidad");
-    // Held until the window is putting the new copy in place (its new file written beside the
-    // copy), has said it could not, or is done; then a moment more.
-    const QString nueva = lector.fileName().chopped(int(qstrlen(".recuperacion"))) + ".nuevo";
-    QVERIFY(QTest::qWaitFor(
-        [&] { return QFileInfo::exists(nueva) || !v.w->statusBar()->currentMessage().isEmpty() || alDia(); }, 5000));
-    QTest::qWait(100);
-    lector.close();
-    QTRY_VERIFY_WITH_TIMEOUT(alDia(), 5000);
-    QCOMPARE(copia()->nombres, (QStringList{"txtprecio", "txtcantidad"}));
-    QCOMPARE(v.w->statusBar()->currentMessage(), QString());
 }
 
 QTEST_MAIN(TstPaseoVentana)

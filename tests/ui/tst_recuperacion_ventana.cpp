@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +119,7 @@ private slots:
     void ofrecidaAlArrancar();
     void noSeOfreceLaDeUnaVentanaAbierta();
     void copiaAnticuadaDiceDeCuandoEs();
+    void unLectorSoloRetrasaLaCopia();
 };
 
 // Generated code reaches the file a short while later; a save takes it away, more code brings
@@ -374,6 +376,47 @@ void TstRecuperacionVentana::copiaAnticuadaDiceDeCuandoEs() {
     QCOMPARE(m.botones, Botones::SiNo);
     QCOMPARE(m.predeterminado, Respuesta::Si);
     QCOMPARE(a.w->findChild<CajaTextoRica*>("txtResultado")->texto(), dejada.texto);
+}
+
+// What a random walk over the window met on Windows: its look at the recovery copy held the file open
+// at the moment the window put a newer copy in its place. Windows renames over no open file, and
+// that write failed, which left the copy behind the unsaved pane until the next change. Someone
+// reading the copy (an indexer, a scanner, a look of the user's) may only make it come later.
+void TstRecuperacionVentana::unLectorSoloRetrasaLaCopia() {
+    VentanaPrueba v;
+    const QDir estado(v.carpeta.filePath("estado"));
+    const CajaTextoRica* panel = v.hijo<CajaTextoRica>("txtResultado");
+    QVERIFY(panel);
+    const auto copia = [&] {
+        const QStringList r = estado.entryList({"sin-guardar-*.recuperacion"}, QDir::Files);
+        QFile f(estado.filePath(r.value(0)));
+        return r.size() == 1 && f.open(QIODevice::ReadOnly) ? LeerRecuperacion(f.readAll()) : std::nullopt;
+    };
+    const auto alDia = [&] {
+        const auto c = copia();
+        return c && c->texto == panel->texto();
+    };
+    const auto generar = [&](const QString& nombre) {
+        v.hijo<QLineEdit>("txtNombre")->setText(nombre);
+        v.w->panel().elegirTipo(1);
+        v.w->cmdGenerar_Click();
+    };
+    generar("txtPrecio");
+    QTRY_VERIFY(alDia());
+
+    QFile lector(estado.filePath(estado.entryList({"sin-guardar-*.recuperacion"}, QDir::Files).value(0)));
+    QVERIFY(lector.open(QIODevice::ReadOnly));
+    generar("txtCantidad");
+    // Held until the window is putting the new copy in place (its new file written beside the
+    // copy), has said it could not, or is done; then a moment more.
+    const QString nueva = lector.fileName().chopped(int(qstrlen(".recuperacion"))) + ".nuevo";
+    QVERIFY(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(nueva) || !v.w->statusBar()->currentMessage().isEmpty() || alDia(); }, 5000));
+    QTest::qWait(100);
+    lector.close();
+    QTRY_VERIFY_WITH_TIMEOUT(alDia(), 5000);
+    QCOMPARE(copia()->nombres, (QStringList{"txtprecio", "txtcantidad"}));
+    QCOMPARE(v.w->statusBar()->currentMessage(), QString());
 }
 
 QTEST_MAIN(TstRecuperacionVentana)
