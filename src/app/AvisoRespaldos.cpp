@@ -1,20 +1,20 @@
 #include "app/AvisoRespaldos.h"
 
+#include "platform/ArchivosSistema.h"
 #include "platform/ReemplazoAtomico.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-
 namespace quertix {
 
 void AvisarRespaldosPendientes(Contexto& c, const QString& carpetaRespaldos) {
-    for (const archivos::RespaldoPendiente& r : archivos::RespaldosPendientes(QFile::encodeName(carpetaRespaldos))) {
+    for (const archivos::RespaldoPendiente& r : archivos::RespaldosPendientes(archivos::nativo(carpetaRespaldos))) {
         // Told once: the copy stays, under a name of its own, until the user removes it.
         const QFileInfo visto(r.copia);
         QString conservada = visto.absolutePath() + QStringLiteral("/conservado-") + visto.fileName();
-        if (std::rename(QFile::encodeName(r.copia).constData(), QFile::encodeName(conservada).constData()) != 0)
+        // QFile takes the path as the system does (wide on Windows), as the listing gave it.
+        if (!QFile::rename(r.copia, conservada))
             conservada = r.copia;
         c.dialogos.mensaje({QStringLiteral("No terminó de escribirse ") + r.archivo +
                                 QStringLiteral(": el archivo puede tener solo una parte de lo nuevo.\r\n") +

@@ -175,8 +175,8 @@ ResultadoFusion fusionar(const QString& ruta, DecisionFusion fija, const Decidir
             if (e)
                 return e;
         }
-        if (::lseek(mismo, formulario.st_size, SEEK_SET) != formulario.st_size)
-            return errno;
+        if (const int e = archivos::irA(mismo, formulario.st_size))
+            return e;
         // Looked at before: from here on the form changes by our own hand.
         return anexar(mismo, false);
     };

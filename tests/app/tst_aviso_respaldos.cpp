@@ -15,12 +15,21 @@ using namespace quertix::pruebas;
 class TstAvisoRespaldos : public QObject {
     Q_OBJECT
 private slots:
+    void seNombraUnaVezYSeConserva_data();
     void seNombraUnaVezYSeConserva();
 };
 
+void TstAvisoRespaldos::seNombraUnaVezYSeConserva_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("una carpeta de nombre llano") << "respaldos";
+    // A user's profile folder may hold any letter: on Windows beyond its ANSI code page too.
+    QTest::newRow("una carpeta con letras de otros alfabetos") << QString::fromUtf8("respaldos de Ωμέγα y año");
+}
+
 void TstAvisoRespaldos::seNombraUnaVezYSeConserva() {
+    QFETCH(QString, nombre);
     QTemporaryDir dir;
-    const QString carpeta = dir.filePath("respaldos");
+    const QString carpeta = dir.filePath(nombre);
     QVERIFY(QDir().mkpath(carpeta));
     QVERIFY(escribir(carpeta + "/respaldo-Ab12Cd", "Quertix respaldo\n/datos/Form1.frm\nlo viejo"));
     ContextoPrueba p;
