@@ -29,19 +29,6 @@ mode_t permisosDelUmask() {
     return bits;
 }
 
-ResultadoReemplazo fallo(FaseReemplazo fase, int error) {
-    ResultadoReemplazo r;
-    r.fase = fase;
-    r.error = error;
-    return r;
-}
-
-ResultadoReemplazo rechazo(const QString& motivo) {
-    ResultadoReemplazo r;
-    r.motivo = motivo;
-    return r;
-}
-
 // Whether the user may rename over the file in its folder: a folder to write in, and where the
 // folder is sticky, a file or a folder of the user's own.
 bool renombrable(const QByteArray& carpeta, const struct stat& datos) {
@@ -70,27 +57,13 @@ ResultadoReemplazo reemplazar(const PedidoReemplazo& p) {
         (p.seguirEnlaces ? ::stat(destino.constData(), &datos) : ::lstat(destino.constData(), &datos)) == 0;
     if (!existe && errno != ENOENT)
         return fallo(FaseReemplazo::Comprobar, errno);
+    const DecisionPrevia antes = decidirAntes(p, destino, existe, datos);
+    if (!antes.rechazo.isEmpty())
+        return rechazo(antes.rechazo);
+    if (antes.enSitio)
+        return reemplazarEnSitio(p, destino, costura);
     const QByteArray carpeta = carpetaDe(destino);
     const QByteArray carpetaTemporal = p.temporal == Temporal::Oculto ? carpeta : carpetaDe(p.rutaTemporal);
-    const bool enSitio = existe && !p.carpetaRespaldo.isEmpty() && p.conservarPropietario &&
-                         p.temporal != Temporal::Propio && seEscribiraEnSitio(destino, datos);
-    if (p.comprobar && enSitio) {
-        // The file itself is written: the folder needs no room for a new one.
-        const QString motivo = motivoNoReemplazable(destino, datos);
-        if (!motivo.isEmpty())
-            return rechazo(motivo);
-    }
-    if (enSitio)
-        return reemplazarEnSitio(p, destino, costura);
-    if (p.comprobar) {
-        QString motivo = existe ? motivoNoReemplazable(destino, datos) : QString();
-        if (motivo.isEmpty())
-            motivo = motivoCarpetaNoEscribible(carpetaTemporal);
-        if (motivo.isEmpty() && carpetaTemporal != carpeta)
-            motivo = motivoCarpetaNoEscribible(carpeta);
-        if (!motivo.isEmpty())
-            return rechazo(motivo);
-    }
 
     // The new file, in the target's folder or the one given (so the rename stays within one
     // file system), made so that nothing else is ever overwritten.

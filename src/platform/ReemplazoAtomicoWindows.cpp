@@ -27,19 +27,6 @@ namespace quertix::archivos {
 
 namespace {
 
-ResultadoReemplazo fallo(FaseReemplazo fase, int error) {
-    ResultadoReemplazo r;
-    r.fase = fase;
-    r.error = error;
-    return r;
-}
-
-ResultadoReemplazo rechazo(const QString& motivo) {
-    ResultadoReemplazo r;
-    r.motivo = motivo;
-    return r;
-}
-
 QByteArray nombreOculto(const QByteArray& carpeta) {
     static constexpr char kLetras[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     QByteArray nombre = carpeta + QByteArrayLiteral("/.quertix-");
@@ -145,31 +132,17 @@ ResultadoReemplazo reemplazar(const PedidoReemplazo& p) {
     const bool existe = sinDatos == 0;
     if (!existe && sinDatos != ENOENT)
         return fallo(FaseReemplazo::Comprobar, sinDatos);
-    const QByteArray carpeta = carpetaDe(destino);
-    const QByteArray carpetaTemporal = p.temporal == Temporal::Oculto ? carpeta : carpetaDe(p.rutaTemporal);
-    const bool enSitio = existe && !p.carpetaRespaldo.isEmpty() && p.conservarPropietario &&
-                         p.temporal != Temporal::Propio && seEscribiraEnSitio(destino, datos);
-    if (p.comprobar && enSitio) {
-        // The file itself is written: the folder needs no room for a new one.
-        const QString motivo = motivoNoReemplazable(destino, datos);
-        if (!motivo.isEmpty())
-            return rechazo(motivo);
-    }
+    const DecisionPrevia antes = decidirAntes(p, destino, existe, datos);
+    if (!antes.rechazo.isEmpty())
+        return rechazo(antes.rechazo);
     // Every handle of the program's opens the file sharing it for writing (a merge still holds
     // its own on the form): the write in place needs none let go of.
-    if (enSitio)
+    if (antes.enSitio)
         return reemplazarEnSitio(p, destino, costura);
-    if (p.comprobar) {
-        QString motivo = existe ? motivoNoReemplazable(destino, datos) : QString();
-        if (motivo.isEmpty())
-            motivo = motivoCarpetaNoEscribible(carpetaTemporal);
-        if (motivo.isEmpty() && carpetaTemporal != carpeta)
-            motivo = motivoCarpetaNoEscribible(carpeta);
-        if (!motivo.isEmpty())
-            return rechazo(motivo);
-    } else if (existe && !S_ISREG(datos.st_mode)) {
+    if (!p.comprobar && existe && !S_ISREG(datos.st_mode))
         return fallo(FaseReemplazo::Comprobar, EISDIR);
-    }
+    const QByteArray carpeta = carpetaDe(destino);
+    const QByteArray carpetaTemporal = p.temporal == Temporal::Oculto ? carpeta : carpetaDe(p.rutaTemporal);
 
     int e = costura(PasoArchivo::Abrir);
     QByteArray nueva;

@@ -37,6 +37,38 @@ int devolverRespaldo(int respaldo, qint64 inicio, int fd) {
 
 } // namespace
 
+ResultadoReemplazo fallo(FaseReemplazo fase, int error) {
+    ResultadoReemplazo r;
+    r.fase = fase;
+    r.error = error;
+    return r;
+}
+
+ResultadoReemplazo rechazo(const QString& motivo) {
+    ResultadoReemplazo r;
+    r.motivo = motivo;
+    return r;
+}
+
+DecisionPrevia decidirAntes(const PedidoReemplazo& p, const QByteArray& destino, bool existe,
+                            const struct stat& datos) {
+    DecisionPrevia d;
+    d.enSitio = existe && !p.carpetaRespaldo.isEmpty() && p.conservarPropietario && p.temporal != Temporal::Propio &&
+                seEscribiraEnSitio(destino, datos);
+    if (!p.comprobar)
+        return d;
+    // Written in place, the file itself is written: the folder needs no room for a new one.
+    d.rechazo = existe ? motivoNoReemplazable(destino, datos) : QString();
+    if (d.enSitio || !d.rechazo.isEmpty())
+        return d;
+    const QByteArray carpeta = carpetaDe(destino);
+    const QByteArray carpetaTemporal = p.temporal == Temporal::Oculto ? carpeta : carpetaDe(p.rutaTemporal);
+    d.rechazo = motivoCarpetaNoEscribible(carpetaTemporal);
+    if (d.rechazo.isEmpty() && carpetaTemporal != carpeta)
+        d.rechazo = motivoCarpetaNoEscribible(carpeta);
+    return d;
+}
+
 ResultadoReemplazo reemplazarEnSitio(const PedidoReemplazo& p, const QByteArray& destino,
                                      const std::function<int(PasoArchivo)>& costura) {
     ResultadoReemplazo r;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The write into the file itself that both systems' replace turn to where putting a new file
-// in its place would change what the file is (see PedidoReemplazo::carpetaRespaldo). Only the
+// What both systems' replace share: the answers it gives, what it decides before anything is
+// written, and the write into the file itself that it turns to where putting a new file in its
+// place would change what the file is (see PedidoReemplazo::carpetaRespaldo). Only the
 // ReemplazoAtomico*.cpp files include it.
 
 #include "platform/FallosArchivo.h"
@@ -10,6 +11,19 @@
 #include <functional>
 
 namespace quertix::archivos {
+
+// A step that failed with the system's error, and a request refused with its reason.
+ResultadoReemplazo fallo(FaseReemplazo fase, int error);
+ResultadoReemplazo rechazo(const QString& motivo);
+
+// Before anything is written: whether the existing file (`existe`, `datos`) is written in place,
+// and, for a request that checks first, why it is refused (empty when it is not). `enSitio`
+// asks the system whether a new file would change what the file is (seEscribiraEnSitio).
+struct DecisionPrevia {
+    bool enSitio = false;
+    QString rechazo;
+};
+DecisionPrevia decidirAntes(const PedidoReemplazo& p, const QByteArray& destino, bool existe, const struct stat& datos);
 
 // Writes the new content into the existing file at `destino`, after a durable, locked copy of
 // its old bytes in the request's carpetaRespaldo; puts the old bytes back if the write fails,
