@@ -7,6 +7,8 @@
 #include "ui/Iconos.h"
 #include "ui/frmGenerarFormulario.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -15,8 +17,31 @@ namespace quertix {
 
 using namespace controles;
 
+namespace {
+
+// The toolbar with its buttons side by side, no room between them: at the window's width the
+// style's own spacing (a pixel or more between every item) pushed the last button, Formulario,
+// behind the toolbar's "more" arrow. The style gives its spacing back on every change of style,
+// so it is taken away again each time.
+class BarraJunta : public QToolBar {
+public:
+    explicit BarraJunta(QWidget* padre) : QToolBar(padre) { juntar(); }
+
+protected:
+    void changeEvent(QEvent* evento) override {
+        QToolBar::changeEvent(evento);
+        if (evento->type() == QEvent::StyleChange)
+            juntar();
+    }
+
+private:
+    void juntar() { layout()->setSpacing(0); }
+};
+
+} // namespace
+
 void frmQuertix::construirBarra() {
-    TBTextBox = new QToolBar(this);
+    TBTextBox = new BarraJunta(this);
     TBTextBox->setObjectName(QStringLiteral("TBTextBox"));
     TBTextBox->setWindowTitle(QStringLiteral("Herramientas"));
     TBTextBox->setMovable(false);

@@ -6,9 +6,12 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyleFactory>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace quertix;
@@ -99,6 +102,28 @@ void TstVentanaDisposicion::ventana() {
     QCOMPARE(pane->font().pointSizeF(), 9.0);
     QVERIFY(pane->font().bold());
     QCOMPARE(pane->colorFondo(), colores::kFondoVentana);
+    // Every toolbar button shows at the window's own width: none waits behind the toolbar's
+    // "more" arrow, where a user would not look for it.
+    v.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    auto* barra = v.hijo<QToolBar>("TBTextBox");
+    const auto todosALaVista = [&] {
+        for (QAction* a : barra->actions()) {
+            QWidget* boton = barra->widgetForAction(a);
+            if (!a->isSeparator() && !(boton && boton->isVisible() && barra->rect().contains(boton->geometry())))
+                return a->text();
+        }
+        return QString();
+    };
+    QCOMPARE(todosALaVista(), QString());
+    // Also after a change of style, which gives the toolbar the style's spacing again.
+    QStyle* otro = QStyleFactory::create("Fusion");
+    barra->setStyle(otro);
+    QCoreApplication::sendPostedEvents();
+    barra->layout()->activate();
+    QCOMPARE(todosALaVista(), QString());
+    barra->setStyle(nullptr);
+    delete otro;
     // Extra room goes to the result pane.
     const int antes = pane->height();
     v.w->resize(1000, 800);
