@@ -179,17 +179,8 @@ ResultadoReemplazo reemplazar(const PedidoReemplazo& p) {
         quitarMarca(fd, marca);
     ::close(fd);
     LiberarDespues(anterior);
-    // What killed writes left there goes too, before the folder is flushed once for all of it.
-    if (p.barrerRestos)
-        quitarRestosDeGuardado(carpetaTemporal);
-    // The new name is durable only once its folder is, and the temporary's name is gone from
-    // its own folder when that is another one: until then the write is not done.
-    int ec = sincronizarCarpeta(carpeta);
-    if (!ec && carpetaTemporal != carpeta)
-        ec = sincronizarCarpeta(carpetaTemporal);
-    if (ec)
-        return fallo(FaseReemplazo::ConfirmarCarpeta, ec);
-    return ResultadoReemplazo{};
+    // The new name is durable only once its folder is.
+    return terminarEnCarpetas(p, carpeta, carpetaTemporal);
 }
 
 } // namespace quertix::archivos

@@ -229,14 +229,7 @@ ResultadoReemplazo reemplazar(const PedidoReemplazo& p) {
     if (e)
         return abandonar(FaseReemplazo::Renombrar, e);
     quitarCompania(marca);
-    if (p.barrerRestos)
-        quitarRestosDeGuardado(carpetaTemporal);
-    int ec = sincronizarCarpeta(carpeta);
-    if (!ec && carpetaTemporal != carpeta)
-        ec = sincronizarCarpeta(carpetaTemporal);
-    if (ec)
-        return fallo(FaseReemplazo::ConfirmarCarpeta, ec);
-    return ResultadoReemplazo{};
+    return terminarEnCarpetas(p, carpeta, carpetaTemporal);
 }
 
 } // namespace quertix::archivos

@@ -50,6 +50,16 @@ ResultadoReemplazo rechazo(const QString& motivo) {
     return r;
 }
 
+ResultadoReemplazo terminarEnCarpetas(const PedidoReemplazo& p, const QByteArray& carpeta,
+                                      const QByteArray& carpetaTemporal) {
+    if (p.barrerRestos)
+        quitarRestosDeGuardado(carpetaTemporal);
+    int e = sincronizarCarpeta(carpeta);
+    if (!e && carpetaTemporal != carpeta)
+        e = sincronizarCarpeta(carpetaTemporal);
+    return e ? fallo(FaseReemplazo::ConfirmarCarpeta, e) : ResultadoReemplazo{};
+}
+
 DecisionPrevia decidirAntes(const PedidoReemplazo& p, const QByteArray& destino, bool existe,
                             const struct stat& datos) {
     DecisionPrevia d;

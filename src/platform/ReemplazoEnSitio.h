@@ -25,6 +25,12 @@ struct DecisionPrevia {
 };
 DecisionPrevia decidirAntes(const PedidoReemplazo& p, const QByteArray& destino, bool existe, const struct stat& datos);
 
+// The end of a replace once the new file is in place: what killed writes left in the temporary's
+// folder goes (when the request sweeps), then the folders are flushed once for all of it, the
+// target's and the temporary's when that is another one. Until then the write is not done.
+ResultadoReemplazo terminarEnCarpetas(const PedidoReemplazo& p, const QByteArray& carpeta,
+                                      const QByteArray& carpetaTemporal);
+
 // Writes the new content into the existing file at `destino`, after a durable, locked copy of
 // its old bytes in the request's carpetaRespaldo; puts the old bytes back if the write fails,
 // and leaves the copy (named in the answer) only when even that fails. `costura` is the fault
