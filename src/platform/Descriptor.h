@@ -15,6 +15,10 @@ namespace quertix::descriptor {
 // end of the file), or -1 with errno set.
 qint64 leer(int fd, char* destino, qint64 cuantos);
 
+// Writes up to `cantidad` bytes once, retrying an interrupted call. The number written, or -1
+// with errno set.
+qint64 escribirUnaVez(int fd, const char* datos, qint64 cantidad);
+
 // Reads on to the end of the file, or until `tope` bytes are in. `bytes` is sized first for
 // `previsto` bytes and one more, so that a file of the size fstat gave is found at its end
 // without a second buffer; it grows from there as needed. 0, or the errno; `bytes` holds what
