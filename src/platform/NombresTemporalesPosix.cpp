@@ -5,7 +5,6 @@
 #include "platform/FallosArchivo.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -34,27 +33,6 @@ const QByteArray& valorMarca() {
         return kPrincipioMarca.toByteArray() + QByteArray::number(::getpid()) + ' ' + QByteArray(maquina);
     }();
     return valor;
-}
-
-// A save's temporary is ".quertix-" and six letters or digits, as mkostemp makes them.
-constexpr QByteArrayView kPrefijoTemporal = ".quertix-";
-constexpr qsizetype kLetrasTemporal = 6;
-
-bool esNombreDeTemporal(QByteArrayView nombre) {
-    if (nombre.size() != kPrefijoTemporal.size() + kLetrasTemporal || !nombre.startsWith(kPrefijoTemporal))
-        return false;
-    for (const char c : nombre.sliced(kPrefijoTemporal.size()))
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            return false;
-    return true;
-}
-
-QByteArray nombreTemporalAlAzar(const QByteArray& carpeta) {
-    static constexpr char kLetras[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    QByteArray nombre = carpeta + '/' + kPrefijoTemporal.toByteArray();
-    for (qsizetype i = 0; i < kLetrasTemporal; ++i)
-        nombre += kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras - 1))];
-    return nombre;
 }
 
 // Gives a nameless file the name, never over an entry already there. 0, or the errno.

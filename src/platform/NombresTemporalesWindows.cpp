@@ -23,8 +23,6 @@ namespace {
 
 constexpr QByteArrayView kPrincipioMarca = "Quertix ";
 constexpr QByteArrayView kPrefijoCompania = ".quertix-marca-";
-constexpr QByteArrayView kPrefijoTemporal = ".quertix-";
-constexpr qsizetype kLetrasTemporal = 6;
 
 const QByteArray& valorMarca() {
     static const QByteArray valor = [] {
@@ -36,15 +34,6 @@ const QByteArray& valorMarca() {
                QString::fromWCharArray(maquina, int(largo)).toUtf8() + '\n';
     }();
     return valor;
-}
-
-bool esNombreDeTemporal(QByteArrayView nombre) {
-    if (nombre.size() != kPrefijoTemporal.size() + kLetrasTemporal || !nombre.startsWith(kPrefijoTemporal))
-        return false;
-    for (const char c : nombre.sliced(kPrefijoTemporal.size()))
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            return false;
-    return true;
 }
 
 QByteArray companiaDe(const QByteArray& ruta) {

@@ -1,10 +1,9 @@
 #include "platform/ReemplazoAtomico.h"
 
 #include "platform/FallosArchivo.h"
+#include "platform/NombresTemporales.h"
 #include "platform/ReemplazoEnSitio.h"
 #include "platform/SistemaWindows.h"
-
-#include <QRandomGenerator>
 
 #include <cerrno>
 
@@ -26,14 +25,6 @@
 namespace quertix::archivos {
 
 namespace {
-
-QByteArray nombreOculto(const QByteArray& carpeta) {
-    static constexpr char kLetras[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    QByteArray nombre = carpeta + QByteArrayLiteral("/.quertix-");
-    for (int i = 0; i < 6; ++i)
-        nombre += kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras - 1))];
-    return nombre;
-}
 
 // Gives the new file what the user set on the old one: its attributes (hidden, archive...) and
 // its access list, the inherited part of which the folder gives both alike. Best effort: where
@@ -154,7 +145,7 @@ ResultadoReemplazo reemplazar(const PedidoReemplazo& p) {
         case Temporal::Oculto:
             // A hidden name of its own, created exclusively; another write's name is never taken.
             for (int intento = 0; intento < 20 && fd < 0; ++intento) {
-                nueva = nombreOculto(carpeta);
+                nueva = nombreTemporalAlAzar(carpeta);
                 fd = crearMarcado(nueva, marca);
                 if (fd < 0 && errno != EEXIST)
                     break;
