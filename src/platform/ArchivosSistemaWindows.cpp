@@ -1,5 +1,6 @@
 #include "platform/ArchivosSistema.h"
 
+#include "platform/Descriptor.h"
 #include "platform/FallosArchivo.h"
 #include "platform/SistemaWindows.h"
 
@@ -82,8 +83,7 @@ QString motivoNoReemplazable(const QByteArray& ruta, const struct stat& datos) {
 
 QString motivoCarpetaNoEscribible(const QByteArray& carpeta) {
     struct stat datos {};
-    if (datosDe(carpeta, datos) != 0) {
-        const int e = errno;
+    if (const int e = datosDe(carpeta, datos)) {
         if (e == ENOENT)
             return QStringLiteral("la carpeta no existe");
         return motivoDeError(e);
@@ -111,17 +111,8 @@ QByteArray destinoFinal(const QByteArray& ruta) {
 }
 
 int escribirTodo(int fd, const char* datos, qint64 cantidad) {
-    while (cantidad > 0) {
-        const unsigned int tramo = unsigned(qMin<qint64>(cantidad, qint64(1) << 30));
-        const int n = ::_write(fd, datos, tramo);
-        if (n < 0)
-            return errno ? errno : EIO;
-        if (n == 0)
-            return EIO;
-        datos += n;
-        cantidad -= n;
-    }
-    return 0;
+    // Windows has no stretch-by-stretch flush to start as the write goes: the one at the end does it.
+    return descriptor::escribirTodo(fd, datos, cantidad);
 }
 
 int copiarContenido(int desde, int hacia, qint64 limite) {
