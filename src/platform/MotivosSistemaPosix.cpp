@@ -1,48 +1,25 @@
 #include "platform/MotivosSistema.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 
 namespace quertix {
 
-QString motivoDeError(int error) {
+QString motivoDelSistema(int error) {
     switch (error) {
-    case ENOSPC:
-        return QStringLiteral("no queda espacio en el disco");
     case EDQUOT:
         return QStringLiteral("se agotó la cuota de disco");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("permiso denegado");
     case EROFS:
         return QStringLiteral("el sistema de archivos es de solo lectura");
-    case ENOENT:
-        return QStringLiteral("la carpeta o el archivo no existe");
-    case ENOTDIR:
-        return QStringLiteral("una parte de la ruta no es una carpeta");
-    case EISDIR:
-        return QStringLiteral("la ruta es una carpeta");
-    case ENAMETOOLONG:
-        return QStringLiteral("el nombre es demasiado largo");
-    case EIO:
-        return QStringLiteral("error de lectura o escritura en el disco");
-    case EFBIG:
-        return QStringLiteral("el archivo es demasiado grande");
     case EXDEV:
         return QStringLiteral("el archivo está en otro sistema de archivos");
-    case EEXIST:
-        return QStringLiteral("ya existe");
     case ELOOP:
         return QStringLiteral("demasiados enlaces simbólicos encadenados");
     case ETXTBSY:
         return QStringLiteral("el archivo está en uso");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("hay demasiados archivos abiertos");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return QString();
     }
 }
 
