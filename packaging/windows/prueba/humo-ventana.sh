@@ -23,6 +23,14 @@ if [ "${QUERTIX_HUMO_DENTRO:-0}" != 1 ]; then
 fi
 
 [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
+# Wine has no Arial nor MS Sans Serif, which the window asks for and Windows has: it is given
+# Debian's fonts drawn to the same widths (Liberation Sans for Arial), so the pictures show the
+# layout a Windows machine shows. A prefix's own replacements are left as they are.
+for par in "Arial=Liberation Sans" "MS Sans Serif=DejaVu Sans"; do
+    if ! wine reg query 'HKCU\Software\Wine\Fonts\Replacements' /v "${par%%=*}" >/dev/null 2>&1; then
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${par%%=*}" /t REG_SZ /d "${par#*=}" /f >/dev/null 2>&1 || true
+    fi
+done
 usuario=$(wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
 # A folder of its own on C: (Wine makes Documents a link to the Unix home).
 docs_w="C:\\quertix-humo"
