@@ -58,8 +58,15 @@ void TstInterrupciones::initTestCase() {
 
 bool TstInterrupciones::interrumpir(const QString& ayudante, const QStringList& argumentos, QString* queja) {
     QProcess p;
-    p.start(ayudante, argumentos);
-    if (!p.waitForStarted(20000) || !p.waitForReadyRead(60000)) {
+    // Under Wine, with many test programs at once, a process now and then fails to be created at
+    // all ("Internal error"): that says nothing of the write, so it is tried again, a few times.
+    for (int intento = 0; intento < 3; ++intento) {
+        p.start(ayudante, argumentos);
+        if (p.waitForStarted(20000) || p.error() != QProcess::FailedToStart)
+            break;
+        QThread::msleep(200);
+    }
+    if (p.state() == QProcess::NotRunning || !p.waitForReadyRead(60000)) {
         *queja = "el ayudante no arrancó: " + p.errorString();
         return false;
     }
