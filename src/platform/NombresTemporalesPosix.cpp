@@ -291,6 +291,13 @@ void quitarRestosDeGuardado(const QByteArray& carpeta) {
             companias.append(carpeta + '/' + nombre.sliced(kPrefijoCompania.size()).toByteArray());
     }
     ::closedir(d);
+    // The temporaries first: one killed before its companion said anything leaves an empty
+    // companion, which the next loop can take only once the temporary is gone.
+    for (const QByteArray& resto : restos) {
+        const Resto r = quitarRestoAbandonado(resto);
+        if (r == Resto::SinMarca || r == Resto::SinAtributos)
+            quitarSiVacioYLibre(resto);
+    }
     // A companion whose file is gone and whose writer is gone too: a kill between the two.
     for (const QByteArray& de : companias) {
         struct stat datos {};
@@ -309,11 +316,6 @@ void quitarRestosDeGuardado(const QByteArray& carpeta) {
         if (nuestra >= 0)
             ::close(nuestra);
         ::close(c);
-    }
-    for (const QByteArray& resto : restos) {
-        const Resto r = quitarRestoAbandonado(resto);
-        if (r == Resto::SinMarca || r == Resto::SinAtributos)
-            quitarSiVacioYLibre(resto);
     }
 }
 

@@ -77,7 +77,7 @@ int crearCompania(const QByteArray& ruta) {
         if (errno != EEXIST)
             return -1;
         struct stat datos {};
-        if (datosDeEntrada(ruta, datos) == 0 || errno != ENOENT) {
+        if (datosDeEntrada(ruta, datos) != ENOENT) {
             errno = EEXIST;
             return -1;
         }
@@ -136,8 +136,8 @@ void quitarMarca(int fd, Marca& marca) {
 
 Resto quitarRestoAbandonado(const QByteArray& ruta) {
     struct stat visto {};
-    if (datosDeEntrada(ruta, visto) != 0)
-        return errno == ENOENT ? Resto::Quitado : Resto::Ilegible;
+    if (const int e = datosDeEntrada(ruta, visto))
+        return e == ENOENT ? Resto::Quitado : Resto::Ilegible;
     if (!S_ISREG(visto.st_mode))
         return Resto::NoEsArchivo;
     const int compania = abrirCompaniaNuestra(ruta);
@@ -168,7 +168,7 @@ void quitarRestosDeGuardado(const QByteArray& carpeta) {
             // A companion whose file is gone and whose writer is gone too: a kill between the two.
             const QByteArray de = carpeta + '/' + nombre.mid(kPrefijoCompania.size());
             struct stat datos {};
-            if (datosDeEntrada(de, datos) == 0 || errno != ENOENT)
+            if (datosDeEntrada(de, datos) != ENOENT)
                 continue;
             const int c = abrirCompaniaNuestra(de, true);
             if (c < 0)

@@ -30,6 +30,7 @@ private slots:
     void guardarInterrumpido();
     void fusionarInterrumpido_data();
     void fusionarInterrumpido();
+    void muertoAntesDeSuMarca();
 
 private:
     // Starts the helper, lets it work for a random while and kills it. False, with the
@@ -132,7 +133,7 @@ void TstInterrupciones::guardarInterrumpido() {
         // The next save takes away whatever the killed one left.
         QVERIFY(GuardarTexto(QStringLiteral("otro"), ruta).ok);
         EsperarLiberaciones();
-        QCOMPARE(entradas(dir.path()), soloElDestino);
+        QCOMPARE(entradas(dir.path()).join(", "), soloElDestino.join(", "));
         QCOMPARE(leer(ruta), QByteArray("otro\r\n"));
         QVERIFY(reponer(ruta, ahora));
     }
@@ -199,6 +200,25 @@ void TstInterrupciones::fusionarInterrumpido() {
         QCOMPARE(leer(ruta), ahora + "\r\n" + kBannerQuertix.toLatin1() + "\r\n' despues");
     }
     qInfo("%d de %d interrupciones dejaron TempForm.txt", restos, kIntentos);
+}
+
+// The one moment of a kill that the random ones above reach only now and then: after the
+// temporary and its companion are made, before the companion says anything, so both are empty.
+// The next save takes both, the companion once the temporary is gone.
+void TstInterrupciones::muertoAntesDeSuMarca() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows escribe la compañía entera antes de crear el temporal: ninguna interrupción deja los dos vacíos");
+#endif
+    // Where there are attributes there is no companion: FAT, which has none.
+    MontajeFat fat;
+    if (!fat.listo())
+        QSKIP(qPrintable(fat.porque));
+    const QDir dir(fat.punto());
+    QVERIFY(escribir(dir.filePath(".quertix-zzz999"), QByteArray()));
+    QVERIFY(escribir(dir.filePath(".quertix-marca-.quertix-zzz999"), QByteArray()));
+    QVERIFY(GuardarTexto(QStringLiteral("otro"), dir.filePath("Resultado.txt")).ok);
+    EsperarLiberaciones();
+    QCOMPARE(entradas(dir.path()).join(", "), QStringLiteral("Resultado.txt"));
 }
 
 QTEST_APPLESS_MAIN(TstInterrupciones)
